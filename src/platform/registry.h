@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <variant>
+
+namespace platform {
+
+// A registry value: a string (REG_SZ) or a 32-bit number (REG_DWORD).
+using RegistryValue = std::variant<QString, quint32>;
+
+// The current user's registry (HKEY_CURRENT_USER), kept in one text file in the format
+// of the Windows registry editor's export, so a user can read and edit it:
+//
+//   Windows Registry Editor Version 5.00
+//
+//   [HKEY_CURRENT_USER\Software\Korvath\Common]
+//   "ForeColor"=dword:0000ffff
+//   "Path"="C:\\KRV98"
+//
+// Key paths are given relative to HKEY_CURRENT_USER ("Software\Korvath\Common") and
+// matched case-insensitively, like value names. The file is read afresh on every call;
+// a write changes only the line of that value and saves atomically. Lines the reader
+// does not understand (other value types, comments, garbage) are kept as they are,
+// and a file that could not be fully parsed is copied to FILE.bak before it is rewritten.
+class Registry {
+  public:
+    explicit Registry(QString filePath);
+
+    // $XDG_CONFIG_HOME/Korvath/registry.reg (default ~/.config/Korvath/registry.reg).
+    static QString defaultFilePath();
+
+    const QString& filePath() const { return path_; }
+
+    bool keyExists(const QString& key) const;
+
+    // The value, or nothing when the file, key or value is missing or of another type.
+    std::optional<RegistryValue> read(const QString& key, const QString& name) const;
+
+    // Create the file (and its folder) and key when needed. False when saving failed.
+    bool writeString(const QString& key, const QString& name, const QString& value);
+    bool writeDword(const QString& key, const QString& name, quint32 value);
+
+    // True when the value is gone afterwards; false when saving failed.
+    bool deleteValue(const QString& key, const QString& name);
+
+  private:
+    QString path_;
+};
+
+}  // namespace platform
