@@ -1,6 +1,6 @@
 #include "platform/debug_output.h"
 
-Q_LOGGING_CATEGORY(lcDebugOutput, "pellamor.debug", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcDebugOutput, "pellamor.debugout", QtInfoMsg)
 
 namespace platform {
 

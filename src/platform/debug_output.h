@@ -4,7 +4,7 @@
 #include <QString>
 
 // Diagnostic trace lines. Silent unless enabled, for example with
-// QT_LOGGING_RULES="pellamor.debug=true".
+// QT_LOGGING_RULES="pellamor.debugout=true".
 Q_DECLARE_LOGGING_CATEGORY(lcDebugOutput)
 
 namespace platform {

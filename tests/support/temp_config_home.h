@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "support/qt_printers.h"
+
 // Points XDG_CONFIG_HOME (and XDG_DOCUMENTS_DIR) at a fresh temporary folder for the
 // lifetime of the object and restores the previous values afterwards.
 class TempConfigHome {
