@@ -1,0 +1,51 @@
+#include "platform/event_sounds.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// A bare file name inside the sound folder. Control characters are refused too: a NUL
+// would cut the path short where it reaches C, dropping the ".wav".
+bool isPlainSoundName(const QString& name) {
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') ||
+        name.contains(QLatin1String(".."))) {
+        return false;
+    }
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; });
+}
+
+}  // namespace
+
+EventSounds::EventSounds(QString soundFolder, SoundPlayer& player)
+    : soundFolder_(std::move(soundFolder)), player_(player) {
+    if (!soundFolder_.isEmpty() && !soundFolder_.endsWith(u'/')) {
+        soundFolder_ += u'/';
+    }
+}
+
+QString EventSounds::pathOf(const QString& name) const {
+    return soundFolder_ + name + QLatin1String(".wav");
+}
+
+void EventSounds::PlayEventSound(const QString& name, bool wait) {
+    if (!isPlainSoundName(name)) {
+        return;
+    }
+    player_.playFile(pathOf(name), wait);
+}
+
+void EventSounds::PlayNamedSound(const QString& name) {
+    const QString plain = name.trimmed().toLower();
+    if (!isPlainSoundName(plain)) {
+        return;
+    }
+    const QString path = pathOf(plain);
+    if (QFileInfo(path).isFile()) {
+        player_.playFile(path, true);
+    }
+}
+
+}  // namespace platform
