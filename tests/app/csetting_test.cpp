@@ -67,6 +67,34 @@ TEST_F(CSettingTest, FileValuesOverrideDefaults) {
     EXPECT_EQ(s.Pitch(), 7);
 }
 
+// A file copied from Windows: Windows-1250, CR LF, no final newline, duplicate sections,
+// garbage and binary bytes, and a 10 MB value.
+TEST_F(CSettingTest, HostileWindowsFileLoadsAndSavesOnlyWhatChanged) {
+    static const char kHead[] =
+        "\x01\xff garbage before any section\r\n[Voice]\r\nName=Eli\x9aka\r\nVolume=70\r\n"
+        "Pith=3\r\nRate=1\r\n[Rss]\r\nExitMode=2\r\n\x00\x9e\x9a binary\r\n[RSS]\r\nExitMode=1\r\n"
+        "[Browser]\r\nKeyWord=";
+    QByteArray file(kHead, sizeof kHead - 1);  // holds a NUL byte
+    file.append(10 * 1024 * 1024, 'x');
+    file.append("\r\nPlainText=1");
+    writeIni(file);
+
+    cSetting s = loaded();
+    EXPECT_EQ(s.VoiceName(), QStringLiteral("Eliška"));
+    EXPECT_EQ(s.Volume(), 70);
+    EXPECT_EQ(s.ExitMode(), 2);  // the first of two Rss sections
+    EXPECT_EQ(s.KeyWord().size(), 1023);
+    EXPECT_EQ(s.PlainText(), 1);
+
+    ASSERT_TRUE(s.SaveVoiceSettings());  // same values: not a byte changes
+    EXPECT_EQ(readAllBytes(ini()), file);
+    s.setVolume(80);
+    ASSERT_TRUE(s.SaveVoiceSettings());
+    QByteArray expected = file;
+    expected.replace("Volume=70", "Volume=80");
+    EXPECT_EQ(readAllBytes(ini()), expected);
+}
+
 TEST_F(CSettingTest, PitchIsReadOnlyFromThePithKey) {
     writeIni("[Voice]\nPitch=9\n");
     EXPECT_EQ(loaded().Pitch(), 0);
