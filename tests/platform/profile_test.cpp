@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 #include <limits>
 #include <string_view>
+#include "support/encoded_text.h"
 
 namespace profile = platform::profile;
 using namespace std::string_view_literals;
@@ -25,21 +26,6 @@ QByteArray raw(std::string_view bytes) {
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
 }
-
-QByteArray utf16LeWithBom(const QString& text) {
-    QStringEncoder encoder(QStringEncoder::Utf16LE);
-    return QByteArray("\xFF\xFE") + QByteArray(encoder(text));
-}
-
-// While alive, every save fails before its rename: a call that still succeeds did not
-// try to write.
-class InterruptedSaves {
-  public:
-    InterruptedSaves() { platform::setInterruptSavesBeforeRename(true); }
-    ~InterruptedSaves() { platform::setInterruptSavesBeforeRename(false); }
-    InterruptedSaves(const InterruptedSaves&) = delete;
-    InterruptedSaves& operator=(const InterruptedSaves&) = delete;
-};
 
 class ProfileTest : public ::testing::Test {
   protected:

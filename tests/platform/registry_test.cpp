@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/atomic_file.h"
+#include "support/encoded_text.h"
 #include "support/temp_config_home.h"
 
 using platform::Registry;
@@ -17,25 +18,6 @@ namespace {
 
 const QString kCommon = QStringLiteral("Software\\Korvath\\Common");
 const QString kVoice = QStringLiteral("Software\\Korvath\\OrnatVoice");
-
-// Resets the save-interruption hook even when a test fails halfway.
-class InterruptedSaves {
-  public:
-    InterruptedSaves() { platform::setInterruptSavesBeforeRename(true); }
-    ~InterruptedSaves() { platform::setInterruptSavesBeforeRename(false); }
-    InterruptedSaves(const InterruptedSaves&) = delete;
-    InterruptedSaves& operator=(const InterruptedSaves&) = delete;
-};
-
-QByteArray utf16WithBom(const QString& text) {
-    QStringEncoder encoder(QStringEncoder::Utf16LE);
-    return QByteArray("\xFF\xFE", 2) + QByteArray(encoder(text));
-}
-
-QByteArray windows1250(const QString& text) {
-    QStringEncoder encoder("windows-1250");
-    return encoder(text);
-}
 
 class RegistryTest : public ::testing::Test {
   protected:
@@ -276,7 +258,7 @@ TEST_F(RegistryTest, Utf16FileWithCrLfStaysUtf16WithCrLf) {
         "[HKEY_CURRENT_USER\\Software\\Korvath\\OrnatVoice]\r\n"
         "\"Voice\"=\"Žofie\"\r\n"
         "\r\n");
-    writeAllBytes(path, utf16WithBom(before));
+    writeAllBytes(path, utf16LeWithBom(before));
     EXPECT_EQ(registry.read(kVoice, QStringLiteral("Voice")),
               RegistryValue(QStringLiteral("Žofie")));
 
@@ -285,14 +267,14 @@ TEST_F(RegistryTest, Utf16FileWithCrLfStaysUtf16WithCrLf) {
     ASSERT_TRUE(registry.writeDword(kCommon, QStringLiteral("ForeColor"), 0xffff));
 
     EXPECT_EQ(readAllBytes(path),
-              utf16WithBom(QStringLiteral("Windows Registry Editor Version 5.00\r\n"
-                                          "\r\n"
-                                          "[HKEY_CURRENT_USER\\Software\\Korvath\\OrnatVoice]\r\n"
-                                          "\"Voice\"=\"Kateřina\"\r\n"
-                                          "\"Rate\"=dword:00000005\r\n"
-                                          "\r\n"
-                                          "[HKEY_CURRENT_USER\\Software\\Korvath\\Common]\r\n"
-                                          "\"ForeColor\"=dword:0000ffff\r\n")));
+              utf16LeWithBom(QStringLiteral("Windows Registry Editor Version 5.00\r\n"
+                                            "\r\n"
+                                            "[HKEY_CURRENT_USER\\Software\\Korvath\\OrnatVoice]\r\n"
+                                            "\"Voice\"=\"Kateřina\"\r\n"
+                                            "\"Rate\"=dword:00000005\r\n"
+                                            "\r\n"
+                                            "[HKEY_CURRENT_USER\\Software\\Korvath\\Common]\r\n"
+                                            "\"ForeColor\"=dword:0000ffff\r\n")));
 }
 
 TEST_F(RegistryTest, AnsiFileStaysWindows1250) {
@@ -354,7 +336,7 @@ TEST_F(RegistryTest, AwkwardFilesLoseNothing) {
          QByteArray("\xFF\xFE"
                     "A\0B\0",
                     6) +
-             utf16WithBom(QString::fromLatin1("\n\n" + key + newValue + "\n")).mid(2),
+             utf16LeWithBom(QString::fromLatin1("\n\n" + key + newValue + "\n")).mid(2),
          true, std::nullopt},
     };
     for (const Case& c : cases) {
