@@ -1,19 +1,80 @@
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTextStream>
+#include <stdexcept>
 
 #include "app/autorun_entry.h"
 #include "app/csetting.h"
 #include "app/settings_path.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
+#include "platform/transcript.h"
+#include "skype/client_factory.h"
+#include "skype/sim/scenario.h"
 #include "speech/common_preferences.h"
 #include "speech/file_routines.h"
 
-// For now the program finds its preferences and settings and reports what it found;
-// the window, the client connection and speech come next.
+namespace {
+
+// A command-line option, or else its environment variable.
+QString optionOrEnvironment(const QCommandLineParser& parser, const QCommandLineOption& option,
+                            const char* variable) {
+    return parser.isSet(option) ? parser.value(option) : qEnvironmentVariable(variable);
+}
+
+// Attaches to the client and waits (at most a few seconds) for its contacts.
+int countContacts(skype::Client& client) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+        if (client.AttachStatus() != 0) {
+            client.AttachClient(8, false);
+        } else {
+            for (const skype::GroupPtr& group : client.ContactGroups()) {
+                if (group->type() == 2) {
+                    return group->Users().Count();
+                }
+            }
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    return -1;
+}
+
+}  // namespace
+
+// For now the program finds its preferences and settings, connects to its client and
+// reports what it found; the window and speech come next.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pellamor"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    const QCommandLineOption clientOption(QStringLiteral("client"),
+                                          QStringLiteral("sim, sim:SCENARIO.json or none"),
+                                          QStringLiteral("CLIENT"));
+    const QCommandLineOption controlOption(QStringLiteral("sim-control"),
+                                           QStringLiteral("control socket of the simulated client"),
+                                           QStringLiteral("PATH"));
+    const QCommandLineOption transcriptOption(QStringLiteral("transcript"),
+                                              QStringLiteral("write every outgoing call to FILE"),
+                                              QStringLiteral("FILE"));
+    parser.addOptions({clientOption, controlOption, transcriptOption});
+    parser.process(app);
+
+    std::unique_ptr<platform::Transcript> transcript;
+    const QString transcriptPath =
+        optionOrEnvironment(parser, transcriptOption, "PELLAMOR_TRANSCRIPT");
+    if (!transcriptPath.isEmpty()) {
+        QString error;
+        transcript = platform::Transcript::open(transcriptPath, &error);
+        if (!transcript) {
+            err << "Pellamor: " << transcriptPath << ": " << error << "\n";
+        }
+    }
 
     platform::Registry registry(platform::Registry::defaultFilePath());
     CommonPreferences common;
@@ -26,12 +87,31 @@ int main(int argc, char** argv) {
     cSetting settings(std::move(hooks));
     settings.InitGeneral(settingsPath, QString());
     settings.Init(settingsPath, QString());
-
-    QTextStream out(stdout);
-    out << "Pellamor: nastavení načteno ze souboru " << settingsPath << "\n"
-        << "Pellamor: settings loaded from " << settingsPath << "\n"
+    out << "Pellamor: nastavení: " << settingsPath << "\n"
         << "  program data: " << common.InstallFolder << "\n"
-        << "  registry file: " << registry.filePath() << "\n"
-        << "Not built yet: the program window, the client connection, speech and braille.\n";
+        << "  registry file: " << registry.filePath() << "\n";
+    out.flush();
+
+    std::unique_ptr<skype::Client> client;
+    try {
+        skype::ClientOptions options;
+        options.choice =
+            skype::parseClientChoice(optionOrEnvironment(parser, clientOption, "PELLAMOR_CLIENT"));
+        options.controlPath = optionOrEnvironment(parser, controlOption, "PELLAMOR_SIM_CONTROL");
+        options.transcript = transcript.get();
+        client = skype::createClient(options);
+    } catch (const skype::sim::ScenarioError& e) {
+        err << "Pellamor: " << e.message() << "\n";
+        return 2;
+    } catch (const skype::ClientError& e) {
+        err << "Pellamor: no client (" << e.number() << ")\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "Pellamor: " << e.what() << "\n";
+        return 2;
+    }
+    out << "  client: " << client->ClientVersion() << ", contacts: " << countContacts(*client)
+        << "\n"
+        << "Not built yet: the program window, speech and braille.\n";
     return 0;
 }
