@@ -1,7 +1,9 @@
 #include "platform/event_sounds.h"
 
 #include <QFileInfo>
+
 #include <algorithm>
+#include "platform/transcript.h"
 
 namespace platform {
 
@@ -19,8 +21,8 @@ bool isPlainSoundName(const QString& name) {
 
 }  // namespace
 
-EventSounds::EventSounds(QString soundFolder, SoundPlayer& player)
-    : soundFolder_(std::move(soundFolder)), player_(player) {
+EventSounds::EventSounds(QString soundFolder, SoundPlayer& player, Transcript* transcript)
+    : soundFolder_(std::move(soundFolder)), player_(player), transcript_(transcript) {
     if (!soundFolder_.isEmpty() && !soundFolder_.endsWith(u'/')) {
         soundFolder_ += u'/';
     }
@@ -31,6 +33,10 @@ QString EventSounds::pathOf(const QString& name) const {
 }
 
 void EventSounds::PlayEventSound(const QString& name, bool wait) {
+    if (transcript_) {
+        transcript_->record(QStringLiteral("sound"), QStringLiteral("PlayEventSound"),
+                            {name, wait ? QStringLiteral("1") : QStringLiteral("0")});
+    }
     if (!isPlainSoundName(name)) {
         return;
     }
@@ -38,6 +44,9 @@ void EventSounds::PlayEventSound(const QString& name, bool wait) {
 }
 
 void EventSounds::PlayNamedSound(const QString& name) {
+    if (transcript_) {
+        transcript_->record(QStringLiteral("sound"), QStringLiteral("PlayNamedSound"), {name});
+    }
     const QString plain = name.trimmed().toLower();
     if (!isPlainSoundName(plain)) {
         return;

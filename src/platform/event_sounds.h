@@ -6,13 +6,16 @@
 
 namespace platform {
 
+class Transcript;
+
 // The program's event sounds: WAV files in its sound folder, played by name.
 // Names may come from message texts, so a name that could lead outside the sound
 // folder ("/", "\\", "..", control characters) plays nothing.
 class EventSounds {
   public:
     // `soundFolder` is the program's data folder + "/sound/".
-    EventSounds(QString soundFolder, SoundPlayer& player);
+    // Every call is written to `transcript` (when given) as the program made it.
+    EventSounds(QString soundFolder, SoundPlayer& player, Transcript* transcript = nullptr);
 
     // Plays soundFolder + name + ".wav", asynchronously unless `wait`.
     void PlayEventSound(const QString& name, bool wait);
@@ -27,6 +30,7 @@ class EventSounds {
 
     QString soundFolder_;
     SoundPlayer& player_;
+    Transcript* transcript_;
 };
 
 }  // namespace platform

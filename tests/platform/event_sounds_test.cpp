@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "platform/transcript.h"
 #include "support/temp_config_home.h"
 
 namespace {
@@ -83,6 +84,25 @@ TEST_F(EventSoundsTest, NamesThatCouldLeaveTheSoundFolderPlayNothing) {
         sounds.PlayNamedSound(name);
         EXPECT_TRUE(player.plays.empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventSoundsTranscript, EveryCallIsWrittenAsTheProgramMadeIt) {
+    QTemporaryDir dir;
+    auto transcript = platform::Transcript::open(dir.filePath(QStringLiteral("t.txt")));
+    RecordingPlayer player;
+    platform::EventSounds sounds(dir.path(), player, transcript.get());
+    sounds.PlayEventSound(QStringLiteral("end_news"), true);
+    sounds.PlayEventSound(QStringLiteral("../secret"), false);  // refused, still written
+    sounds.PlayNamedSound(QStringLiteral(" Ring "));
+    EXPECT_EQ(readAllBytes(dir.filePath(QStringLiteral("t.txt"))),
+              QByteArray("sound\tPlayEventSound\tend_news\t1\n"
+                         "sound\tPlayEventSound\t../secret\t0\n"
+                         "sound\tPlayNamedSound\t Ring \n"));
+    EXPECT_EQ(player.plays.size(), 1u);
 }
 
 }  // namespace
