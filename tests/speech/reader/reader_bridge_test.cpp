@@ -1,0 +1,227 @@
+#include "speech/reader/reader_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+#include "platform/transcript.h"
+#include "support/qt_printers.h"
+#include "support/recording_reader.h"
+#include "support/temp_config_home.h"
+
+namespace {
+
+using speech::ReaderBridge;
+using speech::ReaderError;
+
+const QString kNoSupport = QStringLiteral("Nezdařilo se spustit podporu Orneta.");
+const QString kBadVersion = QStringLiteral("Chyba verze hlasové podpory Orneta.");
+
+class ReaderBridgeTest : public ::testing::Test {
+  protected:
+    ReaderBridgeTest()
+        : bridge(ReaderBridge::Hooks{[this](const QString& text, const QString& title) {
+                                         errors << title + QStringLiteral(": ") + text;
+                                     },
+                                     [this] { ++terminations; }}) {
+        mainWindow.setObjectName(QStringLiteral("frmMain"));
+        bridge.setMainWindow(&mainWindow);
+    }
+
+    // Hands the bridge a recording reader and connects; returns the reader.
+    RecordingReader& connect(bool braille, bool registerIt = true) {
+        auto owned = std::make_unique<RecordingReader>();
+        RecordingReader& reader = *owned;
+        reader.braille = braille;
+        bridge.setReader(std::move(owned));
+        bridge.ReaderConnect(registerIt);
+        reader.calls.clear();
+        return reader;
+    }
+
+    QObject mainWindow;
+    QStringList errors;
+    int terminations = 0;
+    ReaderBridge bridge;
+};
+
+TEST_F(ReaderBridgeTest, ConnectRegistersChecksAndReadsBraille) {
+    auto owned = std::make_unique<RecordingReader>();
+    RecordingReader& reader = *owned;
+    reader.braille = true;
+    bridge.setReader(std::move(owned));
+    bridge.ReaderConnect(true);
+    EXPECT_EQ(reader.calls, (QStringList{"AddRef|frmMain", "GetVer"}));
+    EXPECT_TRUE(bridge.brailleAvailable());
+    EXPECT_TRUE(errors.isEmpty());
+
+    reader.calls.clear();
+    reader.braille = false;
+    bridge.ReaderConnect(false);
+    EXPECT_EQ(reader.calls, (QStringList{"GetVer"}));
+    EXPECT_FALSE(bridge.brailleAvailable());
+
+    reader.calls.clear();
+    bridge.ReaderDisconnect();
+    EXPECT_EQ(reader.calls, (QStringList{"Release|frmMain"}));
+}
+
+TEST_F(ReaderBridgeTest, VersionOtherThan21ShowsVersionErrorAndKeepsTheReader) {
+    struct Case {
+        qint32 major, minor;
+        bool complains;
+    };
+    for (const Case& c : {Case{2, 1, false}, Case{2, 0, true}, Case{3, 1, true}, Case{1, 2, true},
+                          Case{2, 10, true}}) {
+        errors.clear();
+        auto owned = std::make_unique<RecordingReader>();
+        owned->major = c.major;
+        owned->minor = c.minor;
+        RecordingReader& reader = *owned;
+        bridge.setReader(std::move(owned));
+        bridge.ReaderCheck();
+        EXPECT_EQ(errors, c.complains ? QStringList{"Ornet: " + kBadVersion} : QStringList{})
+            << c.major << "." << c.minor;
+        bridge.ReaderVoice(2, 0, QStringLiteral("dál"));
+        EXPECT_EQ(reader.calls.last(), QStringLiteral("Voice|2|0|dál"));
+    }
+}
+
+TEST_F(ReaderBridgeTest, WithoutReaderCheckComplainsEachTimeAndAllElseDoesNothing) {
+    bridge.ReaderConnect(true);
+    EXPECT_EQ(errors, QStringList{"Ornet: " + kNoSupport});
+    bridge.ReaderCheck();
+    EXPECT_EQ(errors, (QStringList{"Ornet: " + kNoSupport, "Ornet: " + kNoSupport}));
+
+    EXPECT_EQ(bridge.ReaderVoice(3, 0, QStringLiteral("x")), 0);
+    bridge.ReaderFocusVoice(QStringLiteral("a"), QStringLiteral("b"), nullptr, nullptr, 0, true,
+                            false, 1);
+    bridge.ReaderBrailleText(0, QStringLiteral("x"));
+    bridge.ReaderAddBrailleRole(3);
+    bridge.ReaderSetReadCont(true);
+    bridge.ReaderDisconnect();
+    EXPECT_EQ(bridge.ReaderVoiceName(), QString());
+    EXPECT_FALSE(bridge.brailleAvailable());
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(terminations, 0);
+}
+
+TEST_F(ReaderBridgeTest, VoiceRoutesSpeechAndBraille) {
+    struct Case {
+        const char* name;
+        qint32 action;
+        bool noSpeech, noBraille, braille;
+        QStringList calls;
+    };
+    const QString speak = QStringLiteral("Voice|%1|0|Kontaktů 12");
+    const QString dots = QStringLiteral("BrailleWithOffset|Kontaktů 12|4");
+    const Case cases[] = {
+        {"speak and braille", 2, false, false, true, {speak.arg(2), dots}},
+        {"action 1 brailles too", 1, false, false, true, {speak.arg(1), dots}},
+        {"query is not brailled", 3, false, false, true, {speak.arg(3)}},
+        {"silence is not brailled", 4, false, false, true, {speak.arg(4)}},
+        {"braille only", 2, true, false, true, {dots}},
+        {"speech only", 2, false, true, true, {speak.arg(2)}},
+        {"no display", 2, false, false, false, {speak.arg(2)}},
+        {"nothing at all", 2, true, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        RecordingReader& reader = connect(c.braille);
+        reader.voiceResult = 7;
+        const qint32 result = bridge.ReaderVoice(c.action, 0, QStringLiteral("Kontaktů 12"),
+                                                 c.noSpeech, 4, c.noBraille);
+        EXPECT_EQ(reader.calls, c.calls) << c.name;
+        EXPECT_EQ(result, c.noSpeech ? 0 : 7) << c.name;
+    }
+}
+
+TEST_F(ReaderBridgeTest, BrailleCallsOnlyWithDisplay) {
+    for (bool braille : {false, true}) {
+        RecordingReader& reader = connect(braille);
+        bridge.ReaderBrailleText(3, QStringLiteral("řádek"));
+        bridge.ReaderAddBrailleRole(34);
+        bridge.ReaderSetReadCont(true);
+        const QStringList expected =
+            braille ? QStringList{"BrailleText|3|řádek", "AddBrailleRole|34", "SetReadCont|1"}
+                    : QStringList{"SetReadCont|1"};
+        EXPECT_EQ(reader.calls, expected) << braille;
+        EXPECT_EQ(bridge.ReaderVoiceName(), QStringLiteral("Zuzana"));
+    }
+}
+
+TEST_F(ReaderBridgeTest, FocusVoiceEndsTheProgramOnlyWhenTheReaderIsGone) {
+    QObject list;
+    list.setObjectName(QStringLiteral("lstContact"));
+    struct Case {
+        std::function<void()> failure;
+        int terminations;
+    };
+    const Case cases[] = {
+        {nullptr, 0},
+        {[] { throw ReaderError(speech::kReaderGone); }, 1},
+        {[] { throw ReaderError(5); }, 0},
+        {[] { throw std::runtime_error("boom"); }, 0},
+    };
+    for (const Case& c : cases) {
+        terminations = 0;
+        RecordingReader& reader = connect(false);
+        reader.focusVoiceFails = c.failure;
+        bridge.ReaderFocusVoice(QString(), QStringLiteral("Jana Nováková  online"), &list,
+                                &mainWindow, -2, false, false, 0);
+        EXPECT_EQ(terminations, c.terminations);
+        if (!c.failure) {
+            EXPECT_EQ(reader.calls, QStringList{"FocusVoice||Jana Nováková  online|lstContact|"
+                                                "frmMain|-2|0|0|0"});
+        }
+    }
+}
+
+// A reader whose every call fails: the bridge must swallow each failure.
+class FailingReader final : public speech::Reader {
+  public:
+    [[noreturn]] static void fail() { throw ReaderError(5, QStringLiteral("broken")); }
+    void AddRef(QObject*) override { fail(); }
+    void Release(QObject*) override { fail(); }
+    void GetVer(qint32&, qint32&) override { fail(); }
+    bool IsBraille() override { throw std::runtime_error("no"); }
+    qint32 Voice(qint32, qint32, const QString&) override { fail(); }
+    void FocusVoice(const QString&, const QString&, QObject*, QObject*, qint32, bool, bool,
+                    qint32) override {
+        fail();
+    }
+    void BrailleText(qint16, const QString&) override { fail(); }
+    void BrailleWithOffset(const QString&, qint32) override { fail(); }
+    void AddBrailleRole(qint32) override { fail(); }
+    void SetReadCont(bool) override { fail(); }
+    QString GetVoiceName(bool) override { fail(); }
+};
+
+TEST_F(ReaderBridgeTest, FailingReaderCallsAreSwallowed) {
+    bridge.setReader(std::make_unique<FailingReader>());
+    bridge.ReaderConnect(true);
+    EXPECT_FALSE(bridge.brailleAvailable());
+    EXPECT_EQ(bridge.ReaderVoice(2, 0, QStringLiteral("x")), 0);
+    bridge.ReaderFocusVoice({}, {}, nullptr, nullptr, 0, false, false, 0);
+    bridge.ReaderSetReadCont(false);
+    EXPECT_EQ(bridge.ReaderVoiceName(), QString());
+    bridge.ReaderDisconnect();
+    EXPECT_EQ(terminations, 0);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ReaderBridgeTest, NotifyReaderWindowGoesToTheTranscriptOnly) {
+    bridge.NotifyReaderWindow(3);  // no transcript: nothing happens
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.txt"));
+    auto transcript = platform::Transcript::open(path);
+    ASSERT_TRUE(transcript);
+    bridge.setTranscript(transcript.get());
+    RecordingReader& reader = connect(true);
+    bridge.NotifyReaderWindow(3);
+    EXPECT_TRUE(reader.calls.isEmpty());
+    EXPECT_EQ(readAllBytes(path), QByteArray("reader\tNotifyReaderWindow\t12\t3\n"));
+}
+
+}  // namespace

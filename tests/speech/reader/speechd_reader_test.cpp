@@ -1,0 +1,234 @@
+#include "speech/reader/speechd_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <functional>
+
+#include "platform/event_sounds.h"
+#include "platform/sound_player.h"
+#include "support/qt_printers.h"
+#include "support/temp_config_home.h"
+
+#include <libspeechd.h>
+
+namespace {
+
+// Waits up to `ms` for `done`, keeping the event loop running.
+bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms) {
+            return false;
+        }
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+// A private speech-dispatcher whose only voice appends each text it is asked to say to a
+// capture file and then takes `kSpeechSeconds` "speaking" it.
+class SpeechdReaderTest : public ::testing::Test {
+  protected:
+    static constexpr const char* kSpeechSeconds = "0.8";
+
+    void SetUp() override {
+        if (!QFile::exists(QStringLiteral("/usr/bin/speech-dispatcher"))) {
+            GTEST_SKIP() << "speech-dispatcher is not installed";
+        }
+        ASSERT_TRUE(dir_.isValid());
+        const QString conf = dir_.filePath(QStringLiteral("conf"));
+        ASSERT_TRUE(QDir().mkpath(conf + QStringLiteral("/modules")));
+        ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("log"))));
+        capture_ = dir_.filePath(QStringLiteral("said.txt"));
+        writeAllBytes(conf + QStringLiteral("/speechd.conf"),
+                      "AudioOutputMethod \"alsa\"\n"
+                      "AudioALSADevice \"null\"\n"
+                      "AddModule \"capture\" \"sd_generic\" \"capture.conf\"\n"
+                      "DefaultModule capture\n"
+                      "DefaultLanguage \"cs\"\n");
+        writeAllBytes(conf + QStringLiteral("/modules/capture.conf"),
+                      "GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " + capture_.toUtf8() +
+                          "; sleep " + kSpeechSeconds +
+                          "\"\n"
+                          "GenericCmdDependency \"printf\"\n"
+                          "AddVoice \"cs\" \"MALE1\" \"cs\"\n"
+                          "GenericLanguage \"cs\" \"cs\" \"utf-8\"\n");
+        const QString socket = dir_.filePath(QStringLiteral("sock"));
+        daemon_.setStandardOutputFile(dir_.filePath(QStringLiteral("log/stdout.txt")));
+        daemon_.setStandardErrorFile(dir_.filePath(QStringLiteral("log/stderr.txt")));
+        daemon_.start(QStringLiteral("/usr/bin/speech-dispatcher"),
+                      {"-s", "-C", conf, "-c", "unix_socket", "-S", socket, "-t", "0", "-L",
+                       dir_.filePath(QStringLiteral("log"))});
+        ASSERT_TRUE(daemon_.waitForStarted(5000));
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(socket); })) << "daemon not ready";
+        oldAddress_ = qgetenv("SPEECHD_ADDRESS");
+        hadAddress_ = qEnvironmentVariableIsSet("SPEECHD_ADDRESS");
+        qputenv("SPEECHD_ADDRESS", "unix_socket:" + socket.toUtf8());
+    }
+
+    void TearDown() override {
+        if (hadAddress_) {
+            qputenv("SPEECHD_ADDRESS", oldAddress_);
+        } else {
+            qunsetenv("SPEECHD_ADDRESS");
+        }
+        stopDaemon();
+    }
+
+    void stopDaemon() {
+        if (daemon_.state() != QProcess::NotRunning) {
+            daemon_.terminate();
+            if (!daemon_.waitForFinished(3000)) {
+                daemon_.kill();
+                daemon_.waitForFinished(3000);
+            }
+        }
+    }
+
+    QString captured() const { return QString::fromUtf8(readAllBytes(capture_)); }
+    bool heard(const QString& line) const {
+        return captured().split(QLatin1Char('\n')).contains(line);
+    }
+
+    QTemporaryDir dir_;
+    QString capture_;
+    QProcess daemon_;
+    QByteArray oldAddress_;
+    bool hadAddress_ = false;
+};
+
+TEST_F(SpeechdReaderTest, SpeaksCzechUnchangedAndReportsSpeakingUntilTheEnd) {
+    QString note;
+    auto reader = speech::SpeechdReader::connect(nullptr, &note);
+    ASSERT_NE(reader, nullptr) << note.toStdString();
+    EXPECT_EQ(reader->GetVoiceName(true), QStringLiteral("cs"));
+
+    const QString text = QStringLiteral("Příliš žluťoučký kůň");
+    EXPECT_EQ(reader->Voice(2, 0, text), 0);
+    EXPECT_EQ(reader->Voice(3, 0, {}), 1);
+    ASSERT_TRUE(waitFor([&] { return heard(text); })) << captured().toStdString();
+    EXPECT_TRUE(waitFor([&] { return reader->Voice(3, 0, {}) == 0; }));
+
+    // Empty texts say nothing; one character goes as a character.
+    EXPECT_EQ(reader->Voice(2, 0, {}), 0);
+    EXPECT_EQ(reader->Voice(3, 0, {}), 0);
+    reader->Voice(2, 255, QStringLiteral("žirafa"));
+    EXPECT_TRUE(waitFor([&] { return heard(QStringLiteral("ž")); })) << captured().toStdString();
+    EXPECT_TRUE(waitFor([&] { return reader->Voice(3, 0, {}) == 0; }));
+}
+
+std::atomic<int> otherEnded{0};
+std::atomic<int> otherCancelled{0};
+void onOtherEnd(size_t, size_t, SPDNotificationType) {
+    ++otherEnded;
+}
+void onOtherCancel(size_t, size_t, SPDNotificationType) {
+    ++otherCancelled;
+}
+
+TEST_F(SpeechdReaderTest, SilencingCancelsOnlyOurOwnSpeech) {
+    auto reader = speech::SpeechdReader::connect(nullptr);
+    ASSERT_NE(reader, nullptr);
+
+    // Another client of the same daemon: the user's own screen reader, say.
+    char* error = nullptr;
+    SPDConnection* other =
+        spd_open2("othertest", "other", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
+    std::free(error);
+    ASSERT_NE(other, nullptr);
+    otherEnded = 0;
+    otherCancelled = 0;
+    other->callback_end = onOtherEnd;
+    other->callback_cancel = onOtherCancel;
+    spd_set_notification_on(other, SPD_END);
+    spd_set_notification_on(other, SPD_CANCEL);
+
+    const QString theirs = QStringLiteral("Dlouhý text jiného klienta");
+    ASSERT_GE(spd_say(other, SPD_MESSAGE, theirs.toUtf8().constData()), 0);
+    ASSERT_TRUE(waitFor([&] { return heard(theirs); }));
+    // Ours waits behind theirs (same priority) and is silenced before it starts.
+    const QString ours = QStringLiteral("Naše věta");
+    reader->Voice(2, 0, ours);
+    EXPECT_EQ(reader->Voice(3, 0, {}), 1);
+    reader->Voice(4, 0, {});
+
+    EXPECT_TRUE(waitFor([&] { return otherEnded + otherCancelled > 0; }));
+    EXPECT_EQ(otherEnded, 1);
+    EXPECT_EQ(otherCancelled, 0);
+    EXPECT_TRUE(waitFor([&] { return reader->Voice(3, 0, {}) == 0; }));
+    QThread::msleep(200);
+    EXPECT_FALSE(heard(ours)) << captured().toStdString();
+    spd_close(other);
+}
+
+TEST_F(SpeechdReaderTest, FocusReplacesWhatIsQueuedButTextsQueue) {
+    auto reader = speech::SpeechdReader::connect(nullptr);
+    ASSERT_NE(reader, nullptr);
+    const QString first = QStringLiteral("První zpráva");
+    const QString second = QStringLiteral("Druhá zpráva");
+    reader->Voice(2, 0, first);
+    reader->Voice(2, 0, second);  // waits behind the first, not replacing it
+    ASSERT_TRUE(waitFor([&] { return heard(first); }));
+    QListWidget list;
+    reader->FocusVoice(QStringLiteral("Kontakty"), QStringLiteral("Jana"), &list, nullptr, 0, false,
+                       false, 0);
+    ASSERT_TRUE(waitFor([&] { return heard(QStringLiteral("Kontakty Jana seznam")); }))
+        << captured().toStdString();
+    EXPECT_FALSE(heard(second)) << captured().toStdString();
+    EXPECT_TRUE(waitFor([&] { return reader->Voice(3, 0, {}) == 0; }));
+
+    // Without a focus change, texts queue and all are spoken.
+    reader->Voice(2, 0, QStringLiteral("třetí"));
+    reader->Voice(2, 0, QStringLiteral("čtvrtá"));
+    EXPECT_TRUE(waitFor([&] { return heard(QStringLiteral("čtvrtá")); }));
+    EXPECT_TRUE(heard(QStringLiteral("třetí")));
+}
+
+TEST_F(SpeechdReaderTest, CuesPlayThroughEventSounds) {
+    struct Player final : platform::SoundPlayer {
+        QStringList played;
+        void playFile(const QString& path, bool wait) override {
+            played << path + (wait ? QStringLiteral(" wait") : QString());
+        }
+    } player;
+    platform::EventSounds sounds(QStringLiteral("/snd/"), player);
+    auto reader = speech::SpeechdReader::connect(&sounds);
+    ASSERT_NE(reader, nullptr);
+    for (int param : {7, 8, 9}) {
+        reader->Voice(5, param, {});
+    }
+    EXPECT_EQ(player.played, (QStringList{QStringLiteral("/snd/cue_start.wav"),
+                                          QStringLiteral("/snd/cue_end.wav")}));
+    for (int action : {6, 12}) {
+        EXPECT_EQ(reader->Voice(action, 0, QStringLiteral("tiše")), 0);
+    }
+    EXPECT_EQ(reader->Voice(3, 0, {}), 0);
+}
+
+TEST_F(SpeechdReaderTest, DaemonGoneMeansReaderGone) {
+    auto reader = speech::SpeechdReader::connect(nullptr);
+    ASSERT_NE(reader, nullptr);
+    stopDaemon();
+    try {
+        reader->Voice(2, 0, QStringLiteral("nikdo neslyší"));
+        FAIL() << "no error";
+    } catch (const speech::ReaderError& error) {
+        EXPECT_EQ(error.number(), speech::kReaderGone);
+    }
+    EXPECT_THROW(reader->FocusVoice({}, QStringLiteral("x"), nullptr, nullptr, 0, false, false, 0),
+                 speech::ReaderError);
+    reader.reset();  // closing a dead connection must not hang
+}
+
+}  // namespace
