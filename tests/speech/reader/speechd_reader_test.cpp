@@ -67,9 +67,15 @@ class SpeechdReaderTest : public ::testing::Test {
         const QString socket = dir_.filePath(QStringLiteral("sock"));
         daemon_.setStandardOutputFile(dir_.filePath(QStringLiteral("log/stdout.txt")));
         daemon_.setStandardErrorFile(dir_.filePath(QStringLiteral("log/stderr.txt")));
+        // Its own pid file and runtime folder, so daemons of tests running side by side
+        // do not take each other for an instance already running.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
+        daemon_.setProcessEnvironment(environment);
         daemon_.start(QStringLiteral("/usr/bin/speech-dispatcher"),
                       {"-s", "-C", conf, "-c", "unix_socket", "-S", socket, "-t", "0", "-L",
-                       dir_.filePath(QStringLiteral("log"))});
+                       dir_.filePath(QStringLiteral("log")), "-P",
+                       dir_.filePath(QStringLiteral("speechd.pid"))});
         ASSERT_TRUE(daemon_.waitForStarted(5000));
         ASSERT_TRUE(waitFor([&] { return QFile::exists(socket); })) << "daemon not ready";
         oldAddress_ = qgetenv("SPEECHD_ADDRESS");
