@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,6 +15,8 @@
 #include "skype/sim/scenario.h"
 #include "speech/common_preferences.h"
 #include "speech/file_routines.h"
+#include "speech/speech_output.h"
+#include "speech/voice/stream_text.h"
 
 namespace {
 
@@ -42,12 +45,37 @@ int countContacts(skype::Client& client) {
     return -1;
 }
 
+// Widgets (and so speech, whose service is also a dialog) need a display.
+bool hasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Says once how many contacts there are, through the reader and in the program's own voice,
+// and waits (at most a few seconds) until the voice has finished.
+void announceReady(speech::SpeechOutput& speech, int contacts) {
+    const QString text = QStringLiteral("Pellamor je připraven. Kontaktů %1.").arg(contacts);
+    speech.bridge().ReaderConnect(true);
+    speech.bridge().ReaderVoice(2, 0, QStringLiteral("Kontaktů %1").arg(contacts));
+    speech.voice().SpeakStream(QStringLiteral("<v>") + speech::StreamSafe(text) + QLatin1Char('|'));
+    QElapsedTimer waited;
+    waited.start();
+    while (speech.voice().IsTextBoxSpeaking() && waited.elapsed() < 8000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    speech.bridge().ReaderDisconnect();
+}
+
 }  // namespace
 
 // For now the program finds its preferences and settings, connects to its client and
 // reports what it found; the window and speech come next.
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const bool withWidgets = hasDisplay();
+    std::unique_ptr<QCoreApplication> app = withWidgets
+                                                ? std::make_unique<QApplication>(argc, argv)
+                                                : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pellamor"));
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -62,8 +90,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption transcriptOption(QStringLiteral("transcript"),
                                               QStringLiteral("write every outgoing call to FILE"),
                                               QStringLiteral("FILE"));
-    parser.addOptions({clientOption, controlOption, transcriptOption});
-    parser.process(app);
+    const QCommandLineOption readerOption(QStringLiteral("reader"),
+                                          QStringLiteral("speechd, silent or absent"),
+                                          QStringLiteral("READER"));
+    const QCommandLineOption engineOption(
+        QStringLiteral("engine"), QStringLiteral("espeak or silent"), QStringLiteral("ENGINE"));
+    const QCommandLineOption soundOption(
+        QStringLiteral("sound"), QStringLiteral("canberra or silent"), QStringLiteral("SOUND"));
+    parser.addOptions(
+        {clientOption, controlOption, transcriptOption, readerOption, engineOption, soundOption});
+    parser.process(*app);
 
     std::unique_ptr<platform::Transcript> transcript;
     const QString transcriptPath =
@@ -110,8 +146,32 @@ int main(int argc, char** argv) {
         err << "Pellamor: " << e.what() << "\n";
         return 2;
     }
-    out << "  client: " << client->ClientVersion() << ", contacts: " << countContacts(*client)
-        << "\n"
-        << "Not built yet: the program window, speech and braille.\n";
+    const int contacts = countContacts(*client);
+    out << "  client: " << client->ClientVersion() << ", contacts: " << contacts << "\n";
+    out.flush();
+
+    if (!withWidgets) {
+        out << "No display: speech, braille and the window need a desktop session.\n";
+        return 0;
+    }
+    try {
+        speech::SpeechOptions speechOptions;
+        speechOptions.reader = optionOrEnvironment(parser, readerOption, "PELLAMOR_READER");
+        speechOptions.engine = optionOrEnvironment(parser, engineOption, "PELLAMOR_ENGINE");
+        speechOptions.sound = optionOrEnvironment(parser, soundOption, "PELLAMOR_SOUND");
+        speechOptions.soundFolder = InstallPath(common.InstallFolder) + QStringLiteral("sound/");
+        speechOptions.transcript = transcript.get();
+        QString note;
+        speech::SpeechOutput speech(speechOptions, settings, registry, common, &note);
+        if (!note.isEmpty()) {
+            err << "Pellamor: " << note << "\n";
+            err.flush();
+        }
+        announceReady(speech, contacts);
+    } catch (const std::invalid_argument& e) {
+        err << "Pellamor: " << e.what() << "\n";
+        return 2;
+    }
+    out << "Not built yet: the program window.\n";
     return 0;
 }
