@@ -162,8 +162,28 @@ void frmVoice::applyColours() {
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         palette.setColor(role, fore);
     }
+    palette.setColor(QPalette::Highlight, fore);
+    palette.setColor(QPalette::HighlightedText, back);
     setPalette(palette);
     setAutoFillBackground(true);
+    // The bars' default look is dark grey on black: draw them in the text colour, thick
+    // enough to see, with the focused one framed.
+    const QString barStyle =
+        QStringLiteral(
+            "QScrollBar:horizontal { background: %2; border: 2px solid %1;"
+            " height: 32px; margin: 0 32px 0 32px; }"
+            "QScrollBar:horizontal:focus { border: 4px solid %1; }"
+            "QScrollBar::handle:horizontal { background: %1; min-width: 32px; }"
+            "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal"
+            " { background: %1; width: 28px; subcontrol-origin: margin; }"
+            "QScrollBar::add-line:horizontal { subcontrol-position: right; }"
+            "QScrollBar::sub-line:horizontal { subcontrol-position: left; }")
+            .arg(fore.name(), back.name());
+    // Only on the bars: a style sheet on the window would stop its palette and font
+    // reaching the other controls.
+    for (QScrollBar* bar : {HScroll_Volume, HScroll_Rate, HScroll_Pitch}) {
+        bar->setStyleSheet(barStyle);
+    }
     QFont large = font();
     large.setPointSize(kFontPointSize);
     setFont(large);
