@@ -20,6 +20,7 @@
 #include "platform/window_marks.h"
 #include "speech/common_preferences.h"
 #include "speech/reader/reader_bridge.h"
+#include "speech/ui_colours.h"
 
 namespace {
 
@@ -38,11 +39,6 @@ constexpr qint32 kActionSignal = 5;
 constexpr qint32 kSignalEdge = 8;
 constexpr qint32 kActionWindow = 6;
 constexpr qint32 kWindowMenu = 34;
-
-QColor fromBgr(quint32 bgr) {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
-}
 
 int toPixels(int twips) {
     return qRound(static_cast<double>(twips) / frmAction::kTwipsPerPixel);
@@ -139,7 +135,7 @@ QRect frmAction::workArea() const {
 
 void frmAction::layOut(const QString& strActions) {
     QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, fromBgr(preferences_.UiBackColor));
+    windowPalette.setColor(QPalette::Window, colourOf(preferences_.UiBackColor));
     setPalette(windowPalette);
     setAutoFillBackground(true);
 
@@ -200,8 +196,8 @@ int frmAction::placeLabels(const QStringList& fields, int fontSize, int widthTwi
 }
 
 void frmAction::paintLabel(QLabel* label, bool inverted) {
-    const QColor fore = fromBgr(preferences_.UiForeColor);
-    const QColor back = fromBgr(preferences_.UiBackColor);
+    const QColor fore = colourOf(preferences_.UiForeColor);
+    const QColor back = colourOf(preferences_.UiBackColor);
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, inverted ? back : fore);
     colours.setColor(QPalette::Window, inverted ? fore : back);
@@ -380,7 +376,7 @@ void frmAction::onFocusTimer() {
 void frmAction::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(QPen(fromBgr(preferences_.UiForeColor), kLineWidthPixels));
+    painter.setPen(QPen(colourOf(preferences_.UiForeColor), kLineWidthPixels));
     const QRect frame = rect().adjusted(0, 0, -1, -1);
     painter.drawLine(frame.topLeft(), frame.topRight());
     painter.drawLine(frame.topRight(), frame.bottomRight());

@@ -18,6 +18,7 @@
 #include "speech/edit/edit_wrappers.h"
 #include "speech/edit/standard_text_box.h"
 #include "speech/reader/reader_bridge.h"
+#include "speech/ui_colours.h"
 
 namespace dialogs {
 
@@ -28,10 +29,6 @@ constexpr int kInterfacePointSize = 20;
 constexpr int kMaxMessagePointSize = 200;
 // Reader action: speak a text.
 constexpr qint32 kReaderSpeak = 2;
-
-QColor colourOf(quint32 bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 // A key the message box handles itself instead of letting the text box or its spoken
 // wrapper see it: the answer keys, the repeat and size keys, and everything that would
@@ -125,19 +122,7 @@ void frmMsg12::PrepereForm(QWidget* form) {
     if (!form) {
         return;
     }
-    const QColor fore = colourOf(preferences_.UiForeColor);
-    const QColor back = colourOf(preferences_.UiBackColor);
-    QPalette palette = form->palette();
-    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
-        palette.setColor(role, back);
-    }
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(role, fore);
-    }
-    palette.setColor(QPalette::Highlight, fore);
-    palette.setColor(QPalette::HighlightedText, back);
-    form->setPalette(palette);
-    form->setAutoFillBackground(true);
+    applyUiColours(form, preferences_);
 }
 
 void frmMsg12::cmdYES_Click() {

@@ -22,6 +22,7 @@
 #include "speech/engine/engine.h"
 #include "speech/reader/reader_bridge.h"
 #include "speech/registry_routines.h"
+#include "speech/ui_colours.h"
 #include "speech/voice/stream_text.h"
 
 using platform::step;
@@ -54,10 +55,6 @@ int clampedPosition(qint32 value) {
 // A number as the dialog speaks it: non-negative numbers with a leading space (" 55").
 QString spokenNumber(int value) {
     return value >= 0 ? QLatin1Char(' ') + QString::number(value) : QString::number(value);
-}
-
-QColor colourOf(quint32 bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
 // The first voice containing `part` (case-sensitive); an empty part matches the first voice.
@@ -155,17 +152,7 @@ QScrollBar* frmVoice::addBar(const QString& name, int id, qint32 singleStep, QLa
 void frmVoice::applyColours() {
     const QColor fore = colourOf(deps_.preferences.UiForeColor);
     const QColor back = colourOf(deps_.preferences.UiBackColor);
-    QPalette palette = this->palette();
-    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
-        palette.setColor(role, back);
-    }
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(role, fore);
-    }
-    palette.setColor(QPalette::Highlight, fore);
-    palette.setColor(QPalette::HighlightedText, back);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    applyUiColours(this, deps_.preferences);
     // The bars' default look is dark grey on black: draw them in the text colour, thick
     // enough to see, with the focused one framed.
     const QString barStyle =
