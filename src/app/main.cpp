@@ -1,22 +1,24 @@
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 #include "app/autorun_entry.h"
 #include "app/csetting.h"
-#include "app/settings_path.h"
+#include "mainwindow/frm_main.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
+#include "platform/single_instance.h"
+#include "platform/step.h"
 #include "platform/transcript.h"
+#include "skype/client.h"
 #include "skype/client_factory.h"
-#include "skype/sim/scenario.h"
 #include "speech/common_preferences.h"
 #include "speech/file_routines.h"
 #include "speech/speech_output.h"
-#include "speech/voice/stream_text.h"
 
 namespace {
 
@@ -26,152 +28,196 @@ QString optionOrEnvironment(const QCommandLineParser& parser, const QCommandLine
     return parser.isSet(option) ? parser.value(option) : qEnvironmentVariable(variable);
 }
 
-// Attaches to the client and waits (at most a few seconds) for its contacts.
-int countContacts(skype::Client& client) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 10000) {
-        if (client.AttachStatus() != 0) {
-            client.AttachClient(8, false);
-        } else {
-            for (const skype::GroupPtr& group : client.ContactGroups()) {
-                if (group->type() == 2) {
-                    return group->Users().Count();
-                }
-            }
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    }
-    return -1;
-}
-
-// Widgets (and so speech, whose service is also a dialog) need a display.
 bool hasDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-// Says once how many contacts there are, through the reader and in the program's own voice,
-// and waits (at most a few seconds) until the voice has finished.
-void announceReady(speech::SpeechOutput& speech, int contacts) {
-    const QString text = QStringLiteral("Pellamor je připraven. Kontaktů %1.").arg(contacts);
-    speech.bridge().ReaderConnect(true);
-    speech.bridge().ReaderVoice(2, 0, QStringLiteral("Kontaktů %1").arg(contacts));
-    speech.voice().SpeakStream(QStringLiteral("<v>") + speech::StreamSafe(text) + QLatin1Char('|'));
-    QElapsedTimer waited;
-    waited.start();
-    while (speech.voice().IsTextBoxSpeaking() && waited.elapsed() < 8000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+// Empty when `value` is one of `known` (or empty, for the default); else the error text.
+QString checkChoice(const char* option, const QString& value, const QStringList& known) {
+    if (value.isEmpty() || known.contains(value)) {
+        return {};
     }
-    speech.bridge().ReaderDisconnect();
+    return QStringLiteral("--%1=%2: use %3")
+        .arg(QString::fromLatin1(option), value, known.join(QStringLiteral(", ")));
+}
+
+struct Options {
+    QString client;
+    QString control;
+    QString transcript;
+    speech::SpeechOptions speech;
+};
+
+// Parses the command line; exits with a message for an unknown backend.
+Options parseOptions(QApplication& app) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Pellamor. /h starts hidden in the tray."));
+    parser.addHelpOption();
+    const QCommandLineOption client(QStringLiteral("client"),
+                                    QStringLiteral("sim, sim:SCENARIO.json or none"),
+                                    QStringLiteral("CLIENT"));
+    const QCommandLineOption control(QStringLiteral("sim-control"),
+                                     QStringLiteral("control socket of the simulated client"),
+                                     QStringLiteral("PATH"));
+    const QCommandLineOption transcript(QStringLiteral("transcript"),
+                                        QStringLiteral("write every outgoing call to FILE"),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption reader(QStringLiteral("reader"),
+                                    QStringLiteral("speechd, silent or absent"),
+                                    QStringLiteral("READER"));
+    const QCommandLineOption engine(QStringLiteral("engine"), QStringLiteral("espeak or silent"),
+                                    QStringLiteral("ENGINE"));
+    const QCommandLineOption sound(QStringLiteral("sound"), QStringLiteral("canberra or silent"),
+                                   QStringLiteral("SOUND"));
+    parser.addOptions({client, control, transcript, reader, engine, sound});
+    parser.process(app);
+
+    Options options;
+    options.client = optionOrEnvironment(parser, client, "PELLAMOR_CLIENT");
+    options.control = optionOrEnvironment(parser, control, "PELLAMOR_SIM_CONTROL");
+    options.transcript = optionOrEnvironment(parser, transcript, "PELLAMOR_TRANSCRIPT");
+    options.speech.reader = optionOrEnvironment(parser, reader, "PELLAMOR_READER");
+    options.speech.engine = optionOrEnvironment(parser, engine, "PELLAMOR_ENGINE");
+    options.speech.sound = optionOrEnvironment(parser, sound, "PELLAMOR_SOUND");
+    QString error = checkChoice(
+        "reader", options.speech.reader,
+        {QStringLiteral("speechd"), QStringLiteral("silent"), QStringLiteral("absent")});
+    error += checkChoice("engine", options.speech.engine,
+                         {QStringLiteral("espeak"), QStringLiteral("silent")});
+    error += checkChoice("sound", options.speech.sound,
+                         {QStringLiteral("canberra"), QStringLiteral("silent")});
+    if (!error.isEmpty()) {
+        QTextStream(stderr) << "Pellamor: " << error << "\n";
+        std::exit(2);
+    }
+    return options;
+}
+
+// With PELLAMOR_STARTUP_PROBE set, reports on standard error when the attach poll first
+// ticks ("probe: attach poll") and when the client has granted access and delivered its
+// groups ("probe: attached"), then ends without saving anything (start-up benchmark).
+void installStartupProbe(frmMain& window) {
+    if (qEnvironmentVariableIsEmpty("PELLAMOR_STARTUP_PROBE")) {
+        return;
+    }
+    struct Seen {
+        bool poll = false;
+        bool attached = false;
+    };
+    auto seen = std::make_shared<Seen>();
+    const auto report = [seen](const char* line) {
+        std::fputs(line, stderr);
+        std::fflush(stderr);
+        if (seen->poll && seen->attached) {
+            QCoreApplication::exit(0);
+        }
+    };
+    QObject::connect(&window.Timer1, &QTimer::timeout, &window, [seen, report] {
+        if (!seen->poll) {
+            seen->poll = true;
+            report("probe: attach poll\n");
+        }
+    });
+    auto* watch = new QTimer(&window);
+    watch->setInterval(1);
+    QObject::connect(watch, &QTimer::timeout, &window, [&window, watch, seen, report] {
+        skype::Client* client = window.oSkype();
+        bool ready = false;
+        platform::step([&] {
+            ready = client && client->AttachStatus() == 0 && client->GroupList().Count() > 0;
+        });
+        if (ready) {
+            watch->stop();
+            seen->attached = true;
+            report("probe: attached\n");
+        }
+    });
+    watch->start();
 }
 
 }  // namespace
 
-// For now the program finds its preferences and settings, connects to its client and
-// reports what it found; the window and speech come next.
 int main(int argc, char** argv) {
-    const bool withWidgets = hasDisplay();
-    std::unique_ptr<QCoreApplication> app = withWidgets
-                                                ? std::make_unique<QApplication>(argc, argv)
-                                                : std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Pellamor"));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-
-    QCommandLineParser parser;
-    const QCommandLineOption clientOption(QStringLiteral("client"),
-                                          QStringLiteral("sim, sim:SCENARIO.json or none"),
-                                          QStringLiteral("CLIENT"));
-    const QCommandLineOption controlOption(QStringLiteral("sim-control"),
-                                           QStringLiteral("control socket of the simulated client"),
-                                           QStringLiteral("PATH"));
-    const QCommandLineOption transcriptOption(QStringLiteral("transcript"),
-                                              QStringLiteral("write every outgoing call to FILE"),
-                                              QStringLiteral("FILE"));
-    const QCommandLineOption readerOption(QStringLiteral("reader"),
-                                          QStringLiteral("speechd, silent or absent"),
-                                          QStringLiteral("READER"));
-    const QCommandLineOption engineOption(
-        QStringLiteral("engine"), QStringLiteral("espeak or silent"), QStringLiteral("ENGINE"));
-    const QCommandLineOption soundOption(
-        QStringLiteral("sound"), QStringLiteral("canberra or silent"), QStringLiteral("SOUND"));
-    parser.addOptions(
-        {clientOption, controlOption, transcriptOption, readerOption, engineOption, soundOption});
-    parser.process(*app);
+    if (!hasDisplay()) {
+        std::fputs(
+            "Pellamor needs a display. Without a desktop, run it under a virtual X "
+            "server:\n  xvfb-run -a scripts/run\n",
+            stderr);
+        return 1;
+    }
+    // Screen readers find the program's windows even without a desktop session.
+    if (qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pellamor"));
+    // The program lives on in the tray when its window is hidden; it ends only by its exit
+    // sequence.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Options options = parseOptions(app);
 
     std::unique_ptr<platform::Transcript> transcript;
-    const QString transcriptPath =
-        optionOrEnvironment(parser, transcriptOption, "PELLAMOR_TRANSCRIPT");
-    if (!transcriptPath.isEmpty()) {
+    if (!options.transcript.isEmpty()) {
         QString error;
-        transcript = platform::Transcript::open(transcriptPath, &error);
+        transcript = platform::Transcript::open(options.transcript, &error);
         if (!transcript) {
-            err << "Pellamor: " << transcriptPath << ": " << error << "\n";
+            QTextStream(stderr) << "Pellamor: " << options.transcript << ": " << error << "\n";
         }
     }
 
     platform::Registry registry(platform::Registry::defaultFilePath());
-    CommonPreferences common;
-    InitCommon(common, registry, platform::shell::programDataFolder());
-
-    const QString settingsPath = ResolveSettingsPath(InstallPath(common.InstallFolder));
+    CommonPreferences preferences;
+    const QString dataFolder = platform::shell::programDataFolder();
     cSetting::Hooks hooks;
-    hooks.programFolder = common.InstallFolder;
+    hooks.programFolder = dataFolder;
     hooks.writeAutorunEntry = [] { AutorunEntry(2, QCoreApplication::applicationFilePath()); };
     cSetting settings(std::move(hooks));
-    settings.InitGeneral(settingsPath, QString());
-    settings.Init(settingsPath, QString());
-    out << "Pellamor: nastavení: " << settingsPath << "\n"
-        << "  program data: " << common.InstallFolder << "\n"
-        << "  registry file: " << registry.filePath() << "\n";
-    out.flush();
+    platform::SingleInstance instance;
 
-    std::unique_ptr<skype::Client> client;
-    try {
-        skype::ClientOptions options;
-        options.choice =
-            skype::parseClientChoice(optionOrEnvironment(parser, clientOption, "PELLAMOR_CLIENT"));
-        options.controlPath = optionOrEnvironment(parser, controlOption, "PELLAMOR_SIM_CONTROL");
-        options.transcript = transcript.get();
-        client = skype::createClient(options);
-    } catch (const skype::sim::ScenarioError& e) {
-        err << "Pellamor: " << e.message() << "\n";
-        return 2;
-    } catch (const skype::ClientError& e) {
-        err << "Pellamor: no client (" << e.number() << ")\n";
-        return 1;
-    } catch (const std::exception& e) {
-        err << "Pellamor: " << e.what() << "\n";
-        return 2;
-    }
-    const int contacts = countContacts(*client);
-    out << "  client: " << client->ClientVersion() << ", contacts: " << contacts << "\n";
-    out.flush();
-
-    if (!withWidgets) {
-        out << "No display: speech, braille and the window need a desktop session.\n";
-        return 0;
-    }
-    try {
-        speech::SpeechOptions speechOptions;
-        speechOptions.reader = optionOrEnvironment(parser, readerOption, "PELLAMOR_READER");
-        speechOptions.engine = optionOrEnvironment(parser, engineOption, "PELLAMOR_ENGINE");
-        speechOptions.sound = optionOrEnvironment(parser, soundOption, "PELLAMOR_SOUND");
-        speechOptions.soundFolder = InstallPath(common.InstallFolder) + QStringLiteral("sound/");
-        speechOptions.transcript = transcript.get();
+    options.speech.transcript = transcript.get();
+    options.speech.soundFolder = InstallPath(dataFolder) + QStringLiteral("sound/");
+    frmMain::Deps deps{settings,
+                       registry,
+                       preferences,
+                       dataFolder,
+                       QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')),
+                       nullptr,
+                       nullptr,
+                       &instance,
+                       {}};
+    deps.makeSpeech = [&]() {
         QString note;
-        speech::SpeechOutput speech(speechOptions, settings, registry, common, &note);
+        options.speech.soundFolder =
+            InstallPath(preferences.InstallFolder) + QStringLiteral("sound/");
+        auto speech = std::make_unique<speech::SpeechOutput>(options.speech, settings, registry,
+                                                             preferences, &note);
         if (!note.isEmpty()) {
-            err << "Pellamor: " << note << "\n";
-            err.flush();
+            QTextStream(stderr) << "Pellamor: " << note << "\n";
         }
-        announceReady(speech, contacts);
-    } catch (const std::invalid_argument& e) {
-        err << "Pellamor: " << e.what() << "\n";
-        return 2;
+        return speech;
+    };
+    deps.makeClient = [&]() {
+        skype::ClientOptions client;
+        client.choice = skype::parseClientChoice(options.client);
+        client.controlPath = options.control;
+        client.transcript = transcript.get();
+        try {
+            return skype::createClient(client);
+        } catch (const std::exception& error) {
+            QTextStream(stderr) << "Pellamor: " << error.what() << "\n";
+            throw;
+        }
+    };
+
+    frmMain window(std::move(deps));
+    installStartupProbe(window);
+    if (!window.Form_Load()) {
+        return 0;  // a later instance: the first one has been asked to come up
     }
-    out << "Not built yet: the program window.\n";
-    return 0;
+    if (window.exited()) {
+        return 1;  // the client could not be started
+    }
+    return QApplication::exec();
 }

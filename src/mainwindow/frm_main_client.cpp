@@ -1,0 +1,110 @@
+// Connecting to the client and waiting until it has granted access and delivered its
+// contacts.
+#include <QCoreApplication>
+#include <QLabel>
+#include <cstdlib>
+
+#include "dialogs/show_dialog.h"
+#include "mainwindow/foreground.h"
+#include "mainwindow/frm_main.h"
+#include "platform/step.h"
+#include "skype/client.h"
+#include "skype/client_error.h"
+#include "speech/common_preferences.h"
+#include "speech/speech_output.h"
+
+namespace {
+
+constexpr int kAttachProtocol = 8;
+constexpr int kQuickPollMs = 500;
+constexpr int kSlowPollMs = 5000;
+
+// The client is taken as not running when its version text names no version it speaks.
+bool clientRunning(const QString& version) {
+    return !version.isEmpty() &&
+           (version.contains(QStringLiteral("5.")) || version.contains(QStringLiteral("4.")));
+}
+
+}  // namespace
+
+void frmMain::ConnectToClient() {
+    try {
+        oSkype_ = deps_.makeClient();
+        ClientVersionText.clear();
+        platform::step([&] { ClientVersionText = oSkype_->ClientVersion(); });
+        if (!clientRunning(ClientVersionText)) {
+            oSkype_->ClientApp()->StartClient(true, false);
+        }
+        if (oSkype_) {
+            oSkype_->AttachClient(kAttachProtocol, false);
+            Timer1.setInterval(kQuickPollMs);
+            Timer1.start();
+        }
+        ClientConnected = true;
+    } catch (const skype::ClientError& error) {
+        failedToConnect(error.number(), error.description());
+    } catch (const std::exception& error) {
+        failedToConnect(0, QString::fromUtf8(error.what()));
+    }
+}
+
+void frmMain::failedToConnect(int number, const QString& description) {
+    const qint64 absolute = std::llabs(static_cast<qint64>(number));
+    QString text;
+    if (absolute == 429 || absolute == 2147220985LL) {
+        text = QStringLiteral("Chyba spuštění. Ověřte, zda je program Skype nainstalován.");
+    } else {
+        text = QStringLiteral("Chyba spuštění Skype. ") + description + QStringLiteral(" (") +
+               QString::number(absolute) + QStringLiteral(")");
+    }
+    if (speech_) {
+        QString spec = text;
+        platform::step([&] {
+            dialogs::ShowDialog(speech_->bridge(), deps_.preferences, dialogs::kNotice, spec,
+                                isVisible() ? this : nullptr);
+        });
+    }
+    ForceExit = true;
+    close();
+}
+
+void frmMain::AttachPoll() {
+    if (!oSkype_) {
+        Timer1.stop();
+        return;
+    }
+    QCoreApplication::processEvents();
+    int status = -1;
+    platform::step([&] { status = oSkype_->AttachStatus(); });
+    if (status == 0) {
+        Timer1.setInterval(kQuickPollMs);
+        int groups = 0;
+        platform::step([&] { groups = oSkype_->GroupList().Count(); });
+        Label1->setText(QStringLiteral("Načítám kontakty..."));
+        QCoreApplication::processEvents();
+        if (groups > 0) {
+            Timer1.stop();
+            emit contactsDelivered();
+            if (isVisible()) {
+                mainwindow::BringToForeground(this);
+            }
+        }
+        return;
+    }
+    if (AttachAttempts == 0) {
+        Label1->setText(QStringLiteral("Spouštím program, počkejte prosím"));
+        Timer1.setInterval(kSlowPollMs);
+    } else if (QWidget* prompt = mainwindow::FindWindowByTitle(QStringLiteral("itečný tip"))) {
+        mainwindow::BringToForeground(prompt);
+        QCoreApplication::processEvents();
+        Label1->setText(QStringLiteral("Povolte přístup k programu Skype."));
+    } else {
+        Label1->setText(QStringLiteral("Počkejte prosím"));
+    }
+    QCoreApplication::processEvents();
+    if (Label1->isVisible() && !CommandLine.contains(QStringLiteral("/h")) && speech_) {
+        speech_->bridge().ReaderVoice(2, 0, Label1->text());
+    }
+    ++AttachAttempts;
+    platform::step([&] { oSkype_->AttachClient(kAttachProtocol, false); });
+}

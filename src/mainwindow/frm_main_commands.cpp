@@ -1,0 +1,60 @@
+// Menu commands of the main window itself.
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+#include "mainwindow/frm_main.h"
+#include "platform/shell_folders.h"
+#include "platform/step.h"
+#include "resources/string_table.h"
+#include "speech/common_preferences.h"
+#include "speech/edit/edit_wrappers.h"
+#include "speech/file_routines.h"
+#include "speech/speech_output.h"
+
+namespace {
+
+constexpr int kHelpFailedText = 500;
+constexpr int kTrayExit = 99;
+
+}  // namespace
+
+void frmMain::mnuHide_Click() {
+    hide();
+    speech::HideOwnerWindow(this);
+}
+
+void frmMain::mnuFileClose_Click() {
+    LastTrayCommand = kTrayExit;
+    HideOnClose = false;
+    close();
+}
+
+// Opens the help page in the configured help viewer, or else with the desktop's own
+// handler for web pages.
+void frmMain::mnuHelpOpen_Click() {
+    const QString page =
+        InstallPath(deps_.preferences.InstallFolder) +
+        platform::shell::nativeRelativePath(QStringLiteral("help\\ornet\\dovrell.htm"));
+    bool started = false;
+    const QString viewer = deps_.preferences.HelpViewerPath;
+    if (!viewer.isEmpty() && QFileInfo(viewer).isExecutable() && QFileInfo(viewer).isFile()) {
+        started = QProcess::startDetached(viewer, {page});
+    } else if (QFileInfo::exists(page)) {
+        started = QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    }
+    if (!started && speech_) {
+        speech_->bridge().ReaderVoice(7, 1, resources::LoadResString(kHelpFailedText));
+    }
+}
+
+void frmMain::mnuSettingNewsInfo_Click() {
+    if (speech_) {
+        platform::step([&] { speech_->voice().ShowVoiceDialog(); });
+    }
+}
+
+void frmMain::mnuShowContacts_Click() {
+    emit showContactsRequested();
+}

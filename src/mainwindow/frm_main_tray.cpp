@@ -1,0 +1,92 @@
+// The tray icon and its menu.
+#include <QCursor>
+#include <QListWidget>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include "mainwindow/frm_main.h"
+
+namespace {
+
+constexpr int kLeftButtonUp = 514;
+constexpr int kRightButtonUp = 517;
+constexpr int kTrayOpen = 10;
+constexpr int kTrayExit = 99;
+
+}  // namespace
+
+bool frmMain::ShellTrayAdd() {
+    if (!tray_) {
+        tray_ = new QSystemTrayIcon(windowIcon(), this);
+        tray_->setObjectName(QStringLiteral("trayIcon"));
+        connect(tray_, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger) {
+                        trayCallback(kLeftButtonUp);
+                    } else if (reason == QSystemTrayIcon::Context) {
+                        trayCallback(kRightButtonUp);
+                    }
+                });
+    }
+    ShellTrayModify();
+    // Where the desktop has no tray the program simply runs on without one.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        return false;
+    }
+    tray_->show();
+    return true;
+}
+
+void frmMain::ShellTrayModify() {
+    if (tray_) {
+        tray_->setIcon(windowIcon());
+        tray_->setToolTip(QString::fromLatin1(kCaption).left(63));
+    }
+}
+
+void frmMain::ShellTrayDelete() {
+    if (tray_) {
+        tray_->hide();
+        delete tray_;
+        tray_ = nullptr;
+    }
+}
+
+void frmMain::trayCallback(int mouseMessage) {
+    if (mouseMessage == kLeftButtonUp) {
+        showWithStyle();
+        if (!lstContact->isVisible()) {
+            emit showContactsRequested();
+        }
+    } else if (mouseMessage == kRightButtonUp) {
+        trayMenu();
+    }
+    HideOnClose = true;
+}
+
+void frmMain::trayMenu() {
+    if (TrayMenuOpen) {
+        return;
+    }
+    TrayMenuOpen = true;
+    activateWindow();
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("trayMenu"));
+    QAction* open = menu.addAction(QStringLiteral("Otevřít Dovrell"));
+    open->setData(kTrayOpen);
+    menu.addSeparator();
+    QAction* quit = menu.addAction(QStringLiteral("Konec"));
+    quit->setData(kTrayExit);
+    trayMenu_ = &menu;
+    QAction* chosen = menu.exec(QCursor::pos());
+    trayMenu_ = nullptr;
+    LastTrayCommand = chosen ? chosen->data().toInt() : 0;
+    if (LastTrayCommand == kTrayOpen) {
+        showWithStyle();
+    } else if (LastTrayCommand == kTrayExit) {
+        HideOnClose = false;
+        ForceExit = true;
+        close();
+    }
+    TrayMenuOpen = false;
+}

@@ -1,0 +1,508 @@
+#include "mainwindow/frm_main.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/csetting.h"
+#include "dialogs/frm_action.h"
+#include "dialogs/frm_msg12.h"
+#include "platform/registry.h"
+#include "platform/transcript.h"
+#include "platform/window_marks.h"
+#include "skype/client_error.h"
+#include "skype/sim/scenario.h"
+#include "skype/sim/sim_client.h"
+#include "speech/common_preferences.h"
+#include "speech/speech_output.h"
+#include "support/qt_printers.h"
+#include "support/recording_reader.h"
+#include "support/temp_config_home.h"
+
+namespace {
+
+// A scenario whose client grants access at the first attach and has one contact.
+const char* const kQuickScenario = R"({
+  "me": { "handle": "karel.dvorak", "fullName": "Karel Dvořák", "status": 1 },
+  "users": [ { "handle": "jana.novakova", "fullName": "Jana Nováková", "status": 1 } ]
+})";
+
+// The lines the main window writes while it loads.
+QStringList* g_debugLines = nullptr;
+void captureDebug(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (g_debugLines && context.category &&
+        QByteArray(context.category) == QByteArrayLiteral("pellamor.debugout")) {
+        g_debugLines->append(message);
+    }
+}
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    MainWindowTest() : registry(home.filePath(QStringLiteral("registry.reg"))) {
+        preferences.InstallFolder = QStringLiteral(PELLAMOR_BUILD_DATA_DIR);
+    }
+
+    ~MainWindowTest() override {
+        window.reset();
+        QApplication::processEvents();
+    }
+
+    // Creates and loads the window on `scenario`; `makeClient` replaces the client.
+    void load(const QString& commandLine = {}, const QByteArray& scenario = kQuickScenario) {
+        frmMain::Deps deps{
+            settings,           registry, preferences, QStringLiteral(PELLAMOR_BUILD_DATA_DIR),
+            commandLine,        nullptr,  nullptr,     nullptr,
+            [this] { ++quits; }};
+        deps.makeSpeech = [this] {
+            speech::SpeechOptions options;
+            options.reader = options.engine = options.sound = QStringLiteral("silent");
+            auto speech =
+                std::make_unique<speech::SpeechOutput>(options, settings, registry, preferences);
+            auto recording = std::make_unique<RecordingReader>();
+            reader = recording.get();
+            speech->bridge().setReader(std::move(recording));
+            return speech;
+        };
+        deps.makeClient =
+            makeClient ? makeClient : [this, scenario]() -> std::unique_ptr<skype::Client> {
+            auto client = std::make_unique<skype::sim::SimClient>(
+                skype::sim::parseScenario(scenario, QStringLiteral("test")), transcript.get());
+            client->setDelayScale(0.0);
+            return client;
+        };
+        window = std::make_unique<frmMain>(std::move(deps));
+        ASSERT_TRUE(window->Form_Load());
+    }
+
+    // Voice lines the reader was asked to speak (action 2).
+    QStringList spoken() const {
+        QStringList lines;
+        for (const QString& call : reader->calls) {
+            if (call.startsWith(QStringLiteral("Voice|2|0|"))) {
+                lines << call.mid(10);
+            }
+        }
+        return lines;
+    }
+
+    // Polls the attach timer until the contacts have arrived (bounded).
+    void attach() {
+        QSignalSpy delivered(window.get(), &frmMain::contactsDelivered);
+        for (int i = 0; i < 50 && delivered.isEmpty(); ++i) {
+            window->AttachPoll();
+            QTest::qWait(5);
+        }
+        ASSERT_FALSE(delivered.isEmpty());
+    }
+
+    // Runs `drive` on the modal window that `open` shows, once its loop runs.
+    template <typename Open>
+    void whileModal(Open open, const std::function<void(QWidget*)>& drive) {
+        bool driven = false;
+        QObject pending;
+        QTimer::singleShot(0, &pending, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr) << "no modal window opened";
+            driven = true;
+            drive(modal);
+        });
+        open();
+        EXPECT_TRUE(driven);
+    }
+
+    TempConfigHome home;
+    platform::Registry registry;
+    CommonPreferences preferences;
+    cSetting settings{cSetting::Hooks{}};
+    std::unique_ptr<platform::Transcript> transcript;
+    RecordingReader* reader = nullptr;
+    std::function<std::unique_ptr<skype::Client>()> makeClient;
+    std::unique_ptr<frmMain> window;
+    int quits = 0;
+};
+
+TEST_F(MainWindowTest, LoadsInOrderMarksItsWindowAndAnswersToItsCaption) {
+    QStringList lines;
+    g_debugLines = &lines;
+    QLoggingCategory::setFilterRules(QStringLiteral("pellamor.debugout=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(captureDebug);
+    load();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    g_debugLines = nullptr;
+
+    QStringList stages;
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("frmMain.Load "))) {
+            stages << line.mid(13);
+        }
+    }
+    EXPECT_EQ(stages, (QStringList{"0.0", "0.1", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Pellamor"));
+    EXPECT_EQ(platform::windowUserData(window.get()), 2110);
+    EXPECT_EQ(platform::GetControlId(window->txtInfo), 18);
+    EXPECT_EQ(platform::GetControlId(window->txtInfoReceived), 3);
+    EXPECT_EQ(platform::GetControlId(window->lstContact), 16);
+    EXPECT_EQ(platform::GetControlId(window->txtAddress), 4);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->lstContact->isVisible());
+    EXPECT_FALSE(window->txtInfo->isVisible());
+    EXPECT_TRUE(window->ClientConnected);
+    EXPECT_TRUE(window->Timer1.isActive());
+    EXPECT_EQ(window->Timer1.interval(), 500);
+    EXPECT_TRUE(QFileInfo::exists(window->SettingsPath));
+}
+
+TEST_F(MainWindowTest, AttachPromptsAreShownAndSpokenUnlessStartedHidden) {
+    const QByteArray slow = R"({ "client": { "attachAttempts": 3, "permissionPrompt": true },
+        "me": { "handle": "karel.dvorak" },
+        "users": [ { "handle": "jana.novakova", "status": 1 } ] })";
+    for (const QString& commandLine : {QString(), QStringLiteral("--x/hide")}) {
+        SCOPED_TRACE(commandLine.toStdString());
+        load(commandLine, slow);
+        const bool hidden = !commandLine.isEmpty();
+        EXPECT_EQ(window->isVisible(), !hidden);
+        reader->calls.clear();
+
+        window->AttachPoll();
+        EXPECT_EQ(window->Label1->text(), QStringLiteral("Spouštím program, počkejte prosím"));
+        EXPECT_EQ(window->Timer1.interval(), 5000);
+        window->AttachPoll();
+        EXPECT_EQ(window->Label1->text(), QStringLiteral("Povolte přístup k programu Skype."));
+        if (hidden) {
+            EXPECT_TRUE(spoken().isEmpty()) << spoken().join('\n').toStdString();
+        } else {
+            EXPECT_EQ(spoken(), (QStringList{"Spouštím program, počkejte prosím",
+                                             "Povolte přístup k programu Skype."}));
+        }
+        attach();
+        EXPECT_FALSE(window->Timer1.isActive());
+        EXPECT_EQ(window->Label1->text(), QStringLiteral("Načítám kontakty..."));
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, AClientOfAnotherVersionIsStartedBeforeAttaching) {
+    const QString path = home.filePath(QStringLiteral("transcript.txt"));
+    transcript = platform::Transcript::open(path);
+    const QByteArray seven = R"({ "client": { "version": "7.2.0.103", "running": false },
+        "me": { "handle": "karel.dvorak" } })";
+    load({}, seven);
+    const QByteArray written = readAllBytes(path);
+    const qsizetype start = written.indexOf("client\tStartClient\t1\t0");
+    const qsizetype attach = written.indexOf("client\tAttachClient\t8\t0");
+    EXPECT_GE(start, 0) << written.toStdString();
+    EXPECT_GT(attach, start);
+}
+
+TEST_F(MainWindowTest, AClientThatCannotBeCreatedIsReportedAndTheProgramExits) {
+    struct Case {
+        int number;
+        QString description;
+        QString message;
+    };
+    const Case cases[] = {
+        {429, QStringLiteral("no client"),
+         QStringLiteral("Chyba spuštění. Ověřte, zda je program Skype nainstalován.")},
+        {-2147220985, QStringLiteral("gone"),
+         QStringLiteral("Chyba spuštění. Ověřte, zda je program Skype nainstalován.")},
+        {-9901, QStringLiteral("Boom"), QStringLiteral("Chyba spuštění Skype. Boom (9901)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        makeClient = [c]() -> std::unique_ptr<skype::Client> {
+            throw skype::ClientError(c.number, c.description);
+        };
+        QString shown;
+        whileModal([&] { load(); },
+                   [&](QWidget* modal) {
+                       auto* box = qobject_cast<dialogs::frmMsg12*>(modal);
+                       ASSERT_NE(box, nullptr);
+                       shown = box->txtMessage->toPlainText();
+                       QTest::keyClick(box, Qt::Key_Return);
+                   });
+        EXPECT_EQ(shown, c.message);
+        EXPECT_TRUE(window->exited());
+        EXPECT_EQ(quits, 1);
+        EXPECT_FALSE(window->ClientConnected);
+        window.reset();
+        quits = 0;
+    }
+}
+
+// Every way of closing the window, with the exit question answered where it is asked.
+TEST_F(MainWindowTest, CloseTable) {
+    enum Outcome { Hide, Exit, Stay };
+    struct Case {
+        const char* name;
+        int exitMode;
+        std::function<void(frmMain&)> close;
+        int downs;  // answer of the exit question: Down presses before Return; -1 Escape;
+                    // -2 when no question may be asked
+        Outcome outcome;
+        int exitModeAfter;
+    };
+    const auto altF4 = [](frmMain& w) {
+        w.LastKeyCode = 115;
+        w.LastShift = 4;
+        w.close();
+    };
+    const auto closeBox = [](frmMain& w) { w.close(); };
+    const Case cases[] = {
+        {"close box", 0, closeBox, -2, Hide, 0},
+        {"close box after Alt was released", 0,
+         [](frmMain& w) {
+             w.LastKeyCode = 18;
+             w.LastShift = 4;
+             w.close();
+         },
+         -2, Hide, 0},
+        {"Alt+F4, answer 1: exit", 0, altF4, 0, Exit, 0},
+        {"Alt+F4, answer 2: hide", 0, altF4, 1, Hide, 0},
+        {"Alt+F4, answer 3: always exit", 0, altF4, 2, Exit, 1},
+        {"Alt+F4, answer 4: always hide", 0, altF4, 3, Hide, 2},
+        {"Alt+F4, answer 5: back", 0, altF4, 4, Stay, 0},
+        {"Alt+F4, menu closed", 0, altF4, -1, Stay, 0},
+        {"Alt+F4, always exit", 1, altF4, -2, Exit, 1},
+        {"Alt+F4, always hide", 2, altF4, -2, Hide, 2},
+        {"File > Exit after Alt+F4", 0,
+         [](frmMain& w) {
+             w.LastKeyCode = 115;
+             w.LastShift = 4;
+             w.menus.mnuFileClose->trigger();
+         },
+         -2, Exit, 0},
+        {"exit request of another program", 2, [](frmMain& w) { w.exitRequest(); }, -2, Exit, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load();
+        settings.setExitMode(c.exitMode);
+        bool asked = false;
+        QObject pending;
+        QTimer::singleShot(0, &pending, [&] {
+            frmAction* menu = window->exitQuestion();
+            if (!menu) {
+                return;
+            }
+            asked = true;
+            EXPECT_EQ(menu->label(0)->text(), QStringLiteral("Co dělat?"));
+            EXPECT_EQ(menu->label(1)->text(), QStringLiteral("Ukončit Pellamor"));
+            if (c.downs < 0) {
+                QTest::keyClick(menu, Qt::Key_Escape);
+                return;
+            }
+            for (int i = 0; i < c.downs; ++i) {
+                QTest::keyClick(menu, Qt::Key_Down);
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        c.close(*window);
+        QApplication::processEvents();
+        EXPECT_EQ(asked, c.downs != -2);
+        EXPECT_EQ(window->exited(), c.outcome == Exit);
+        EXPECT_EQ(window->isVisible(), c.outcome == Stay);
+        EXPECT_EQ(settings.ExitMode(), c.exitModeAfter);
+        if (c.outcome == Stay) {
+            EXPECT_EQ(window->LastKeyCode, 115);  // "Zpět" leaves the key as it was
+        }
+        if (c.outcome == Exit) {
+            const QString saved = QString::fromUtf8(readAllBytes(window->SettingsPath));
+            EXPECT_TRUE(saved.contains(QStringLiteral("ExitMode=%1").arg(c.exitModeAfter)))
+                << saved.toStdString();
+        }
+        window.reset();
+        settings.setExitMode(0);
+    }
+}
+
+TEST_F(MainWindowTest, AltF4TypedInTheWindowAsks) {
+    load();
+    bool asked = false;
+    QObject pending;
+    const auto answerBack = [&] {
+        if (frmAction* menu = window->exitQuestion()) {
+            asked = true;
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+    };
+    QTimer pollQuestion;
+    QObject::connect(&pollQuestion, &QTimer::timeout, &pending, answerBack);
+    pollQuestion.start(10);
+    window->activateWindow();
+    QTest::keyClick(window->txtAddress, Qt::Key_F4, Qt::AltModifier);
+    for (int i = 0; i < 100 && !asked; ++i) {
+        QTest::qWait(10);
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, TrayMenuExitsWithoutAskingAndOpensOnlyOnce) {
+    load();
+    window->LastKeyCode = 115;
+    window->LastShift = 4;  // even right after Alt+F4
+    int menusSeen = 0;
+    QObject pending;
+    QTimer::singleShot(0, &pending, [&] {
+        QMenu* menu = window->trayMenuWidget();
+        ASSERT_NE(menu, nullptr);
+        ++menusSeen;
+        window->trayCallback(517);  // a second right click: no second menu
+        EXPECT_EQ(window->trayMenuWidget(), menu);
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), 3);
+        EXPECT_EQ(actions.at(0)->text(), QStringLiteral("Otevřít Dovrell"));
+        EXPECT_EQ(actions.at(2)->text(), QStringLiteral("Konec"));
+        menu->setActiveAction(actions.at(2));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    window->trayCallback(517);
+    EXPECT_EQ(menusSeen, 1);
+    EXPECT_EQ(window->LastTrayCommand, 99);
+    EXPECT_TRUE(window->exited());
+    EXPECT_FALSE(window->TrayMenuOpen);
+}
+
+TEST_F(MainWindowTest, ActivationRequestBringsAHiddenWindowBack) {
+    load();
+    window->close();  // close box: hidden
+    ASSERT_FALSE(window->isVisible());
+    window->activationRequest();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->TimerSetFocus.isActive());
+    QTest::qWait(150);
+    EXPECT_FALSE(window->TimerSetFocus.isActive());
+}
+
+TEST_F(MainWindowTest, SayImageSpeaksEachNewTooltipButNotTheFirst) {
+    load();
+    reader->calls.clear();
+    for (const char* tooltip : {"Volat", "Volat", "Zavěsit", "Zavěsit", "Volat"}) {
+        window->SayImage(QString::fromUtf8(tooltip));
+    }
+    EXPECT_EQ(spoken(), (QStringList{"Zavěsit", "Volat"}));
+}
+
+TEST_F(MainWindowTest, FontCommandsStepByFiveWithinTheirLimits) {
+    struct Case {
+        int from;
+        bool larger;
+        int to;
+    };
+    const Case cases[] = {{12, false, 10}, {14, false, 10}, {15, false, 10}, {20, false, 15},
+                          {20, true, 25},  {70, true, 72},  {72, true, 72}};
+    load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        settings.setInfoTextSize(c.from);
+        window->SetFontSizes();
+        window->Layout();
+        const int addressBefore = window->txtAddress->height();
+        c.larger ? window->CommandLarger() : window->CommandSmaller();
+        EXPECT_EQ(settings.InfoTextSize(), c.to);
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 window->txtInfo, window->txtInfoReceived, window->txtAddress, window->lstContact,
+                 window->lstRss, window->Label1, window->lstOpenContact}) {
+            EXPECT_EQ(control->font().pointSize(), c.to) << control->objectName().toStdString();
+        }
+        if (c.to > c.from) {
+            EXPECT_GT(window->txtAddress->height(), addressBefore);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, NewMessagesAreOfferedWhenTheWindowComesBack) {
+    load();
+    QSignalSpy events(window->menus.mnuViewEvents, &QAction::triggered);
+    struct Case {
+        bool conversationOpen;
+        Qt::Key answer;
+        int eventsShown;
+    };
+    for (const Case& c : {Case{false, Qt::Key_Return, 1}, Case{false, Qt::Key_Escape, 0},
+                          Case{true, Qt::Key_Return, 0}}) {
+        events.clear();
+        window->txtInfoReceived->setVisible(c.conversationOpen);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->NewMessagesPending = true;
+        QEvent activation(QEvent::ActivationChange);
+        QApplication::sendEvent(window.get(), &activation);
+        EXPECT_TRUE(window->Timer2.isActive());
+        QString question;
+        QObject pending;
+        QTimer::singleShot(600, &pending, [&] {
+            if (auto* box = qobject_cast<dialogs::frmMsg12*>(QApplication::activeModalWidget())) {
+                question = box->txtMessage->toPlainText();
+                QTest::keyClick(box, c.answer);
+            }
+        });
+        QTest::qWait(700);
+        EXPECT_FALSE(window->Timer2.isActive());
+        EXPECT_FALSE(window->NewMessagesPending);
+        EXPECT_EQ(question, c.conversationOpen
+                                ? QString()
+                                : QStringLiteral("Byly přijaty nové zprávy. Prohlédnout?"));
+        EXPECT_EQ(events.size(), c.eventsShown);
+    }
+}
+
+TEST_F(MainWindowTest, ContactListKeys) {
+    load();
+    window->lstContact->show();
+    window->lstContact->addItems({QStringLiteral("Jana"), QStringLiteral("Petr")});
+    window->lstContact->setCurrentRow(1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->lstContact->setFocus();
+    QSignalSpy hangUp(window->menus.mnuCallHangUp, &QAction::triggered);
+    QSignalSpy properties(window->menus.mnuContactProperties, &QAction::triggered);
+    QSignalSpy remove(window->menus.mnuRemoveContact, &QAction::triggered);
+    QSignalSpy action(window.get(), &frmMain::contactActionRequested);
+    QTest::keyClick(window->lstContact, Qt::Key_Escape);
+    QTest::keyClick(window->lstContact, Qt::Key_Return, Qt::AltModifier);
+    QTest::keyClick(window->lstContact, Qt::Key_Delete);
+    QTest::keyClick(window->lstContact, Qt::Key_Return);
+    QTest::keyClick(window->lstContact, Qt::Key_Left);
+    EXPECT_EQ(hangUp.size(), 1);
+    EXPECT_EQ(properties.size(), 1);
+    EXPECT_EQ(remove.size(), 1);
+    EXPECT_EQ(action.size(), 1);
+    EXPECT_EQ(window->lstContact->currentRow(), 1);
+    EXPECT_EQ(window->LastKeyCode, 37);
+}
+
+TEST_F(MainWindowTest, ActivationAnnouncesTheFocusedContact) {
+    load();
+    window->lstContact->show();
+    window->lstContact->addItems({QStringLiteral("Jana Nováková"), QStringLiteral("Petr")});
+    window->ReselectContact = QStringLiteral("Petr");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->lstContact->setFocus();
+    window->lstContact->setCurrentRow(-1);  // nothing selected, as after a refresh
+    reader->calls.clear();
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(window.get(), &activation);
+    EXPECT_EQ(window->lstContact->currentRow(), 1);
+    EXPECT_TRUE(window->ReselectContact.isEmpty());
+    EXPECT_TRUE(reader->calls.contains(
+        QStringLiteral("FocusVoice|Pellamor|Petr|lstContact|frmMain|0|0|1|0")))
+        << reader->calls.join('\n').toStdString();
+}
+
+}  // namespace
