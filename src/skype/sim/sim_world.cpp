@@ -10,7 +10,8 @@ using namespace std::chrono_literals;
 namespace {
 
 // How long the simulated people take.
-constexpr auto kContactsDeliveryDelay = 300ms;
+// A client that has just granted access takes a moment before its groups are there.
+constexpr auto kContactsDeliveryDelay = 100ms;
 constexpr auto kCallRingDelay = 0ms;
 constexpr auto kAnswerDelay = 1500ms;
 constexpr auto kEchoDelay = 1000ms;

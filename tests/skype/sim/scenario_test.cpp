@@ -69,7 +69,7 @@ TEST(ScenarioDemo, ParsesAndHoldsTheCasesTheProgramMustHandle) {
 
     EXPECT_EQ(demo.me.handle, "karel.dvorak");
     EXPECT_EQ(demo.me.fullName, utf8("Karel Dvořák"));
-    EXPECT_EQ(demo.attachAttempts, 1);
+    EXPECT_EQ(demo.attachAttempts, 0);  // access at once: the demo starts quickly
     // The Czech client's own misspelling, which the program corrects when speaking.
     EXPECT_EQ(demo.statusTexts.value(2), utf8("Neprítomný"));
     EXPECT_EQ(demo.statusTexts.size(), 8);
