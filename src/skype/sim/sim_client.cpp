@@ -202,7 +202,11 @@ void SimClient::startTimeline() {
 // The client's own window asking the user to allow access; "Povolit" allows it.
 void SimClient::showPermissionPrompt(bool shown) {
     if (!shown) {
-        delete prompt_.data();
+        // Later: this may run inside the prompt's own button handler.
+        if (QWidget* window = prompt_.data()) {
+            prompt_ = nullptr;
+            window->deleteLater();
+        }
         return;
     }
     if (prompt_ || !qobject_cast<QApplication*>(QCoreApplication::instance())) {

@@ -118,6 +118,13 @@ void SimWorld::attachClient() {
     grantAccess();
 }
 
+void SimWorld::allowAccess() {
+    accessAllowed_ = true;
+    if (attachStatus_ == 1) {
+        grantAccess();
+    }
+}
+
 void SimWorld::grantAccess() {
     attachStatus_ = 0;
     if (promptShown_) {

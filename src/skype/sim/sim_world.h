@@ -116,7 +116,8 @@ class SimWorld : public std::enable_shared_from_this<SimWorld> {
     int attachStatus() const { return attachStatus_; }
     bool contactsDelivered() const { return contactsDelivered_; }
     bool permissionPromptShown() const { return promptShown_; }
-    void allowAccess() { accessAllowed_ = true; }
+    // The user allowed access in the client: an attach that is waiting is granted at once.
+    void allowAccess();
     void startClient();
     void shutdownClient();
     std::function<void(bool shown)> onPermissionPrompt;  // the client shows its prompt window

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QLocalSocket>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,6 +165,27 @@ TEST_F(SimClientTest, AttachWaitsForAStartAndTheUsersPermission) {
     EXPECT_EQ(client.permissionPrompt(), nullptr);
     EXPECT_EQ(client.GroupList().Count(), 0);  // contacts come a moment later
     EXPECT_TRUE(QTest::qWaitFor([&] { return client.GroupList().Count() > 0; }, 2000));
+}
+
+// Pressing the prompt's button grants the waiting attach at once, as a real client does,
+// and the prompt goes away safely from inside its own button handler.
+TEST_F(SimClientTest, AllowingAccessInThePromptGrantsTheWaitingAttach) {
+    Scenario s = smallScenario();
+    s.attachAttempts = 1000;
+    s.permissionPrompt = true;
+    SimClient client(std::move(s), nullptr);
+    client.setDelayScale(0.01);
+    client.AttachClient(8, false);
+    ASSERT_EQ(client.AttachStatus(), 1);
+    QWidget* prompt = client.permissionPrompt();
+    ASSERT_NE(prompt, nullptr);
+    auto* allow = prompt->findChild<QPushButton*>();
+    ASSERT_NE(allow, nullptr);
+    QPointer<QWidget> watched = prompt;
+    allow->click();
+    EXPECT_EQ(client.AttachStatus(), 0);
+    EXPECT_EQ(client.permissionPrompt(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 1000));
 }
 
 TEST_F(SimClientTest, CallsRingAnswerAndFinishWithTheirEvents) {
