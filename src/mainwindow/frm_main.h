@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "mainwindow/main_layout.h"
 #include "mainwindow/main_menus.h"
 
 class QCloseEvent;
@@ -64,7 +65,7 @@ class frmMain : public QMainWindow {
     static constexpr const char* kCaption = "Pellamor";
     static constexpr const char* kDesignCaption = "Loading_Phone";
     static constexpr const char* kSecondCaption = "VeskPhoneLoading";
-    static constexpr int kMaxTextSize = 72;  // CommandLarger stops here (points)
+    static constexpr int kMaxTextSize = 200;  // CommandLarger never goes past this (points)
 
     explicit frmMain(Deps deps, QWidget* parent = nullptr);
     ~frmMain() override;
@@ -179,6 +180,9 @@ class frmMain : public QMainWindow {
     void applyColours();
     void applyMenuStyle();
     void showWithStyle();
+    void fitToScreen();
+    mainwindow::LayoutInput layoutInput(int fontSize) const;
+    bool roomForTextSize(int points) const;
     void debugLine(const QString& stage);
 
     // Key handling (key preview: every key of the window reaches these first).

@@ -139,8 +139,11 @@ void frmMain::ExitSequence() {
     // The dialogs and the speech service window.
     if (speech_) {
         step([&] {
+            // Closing the form unloads it; asking for form() again would load it anew.
             if (speech_->voice().isLoaded()) {
                 speech_->voice().form().close();
+            }
+            if (speech_->voice().isLoaded()) {
                 speech_->voice().form().Unload();
             }
         });

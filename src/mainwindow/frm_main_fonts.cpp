@@ -1,4 +1,5 @@
 // Text size of the main window and reading the sent text aloud.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,11 +32,15 @@ void frmMain::SetFontSizes() {
     }
 }
 
-// Larger by 5 points, up to kMaxTextSize: beyond it the contact list would have no room
-// left even on a large screen.
+// Larger by 5 points, as long as the contact list keeps room for two lines of the larger
+// text in this window; otherwise a beep says it will not grow.
 void frmMain::CommandLarger() {
     const int size = deps_.settings.InfoTextSize() + kFontStep;
-    deps_.settings.setInfoTextSize(qMin(size, kMaxTextSize));
+    if (size > kMaxTextSize || !roomForTextSize(size)) {
+        QApplication::beep();
+        return;
+    }
+    deps_.settings.setInfoTextSize(size);
     SetFontSizes();
     Layout();
 }

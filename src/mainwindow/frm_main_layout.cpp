@@ -1,4 +1,5 @@
 // Places the controls of the main window by the twips layout, in the client area.
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,10 +38,15 @@ TwipScale scaleOf(const QWidget* widget) {
     return scale;
 }
 
-// The height a control needs to show one line of its font inside its frame, in pixels.
-int oneLineHeight(const QWidget* control) {
-    return control->fontMetrics().height() +
+// The height a control needs to show one line of `font` inside its frame, in pixels.
+int oneLineHeight(const QWidget* control, const QFont& font) {
+    return QFontMetrics(font).height() +
            2 * control->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, control) + 4;
+}
+
+QFont withPointSize(QFont font, int points) {
+    font.setPointSize(points);
+    return font;
 }
 
 void placeLine(QFrame* line, const QLine& twips, const TwipScale& scale) {
@@ -51,23 +57,44 @@ void placeLine(QFrame* line, const QLine& twips, const TwipScale& scale) {
 
 }  // namespace
 
-void frmMain::Layout() {
-    QWidget* area = centralWidget();
-    if (!area || !txtAddress) {
-        return;
-    }
+// What the layout needs to know about the window, for a text size of `fontSize` points.
+mainwindow::LayoutInput frmMain::layoutInput(int fontSize) const {
+    const QWidget* area = centralWidget();
     const TwipScale scale = scaleOf(area);
     mainwindow::LayoutInput in;
     in.windowWidth = scale.toTwipsX(area->width());
     in.windowHeight = scale.toTwipsY(area->height());
     in.pictExitWidth =
         scale.toTwipsX(PictExit->width() > 0 ? PictExit->width() : scale.toPixelsX(1095));
-    in.fontSize = txtAddress->font().pointSize();
-    in.addressMinHeight = scale.toTwipsY(oneLineHeight(txtAddress));
-    in.labelMinHeight = scale.toTwipsY(oneLineHeight(Label1));
+    in.fontSize = fontSize;
+    in.addressMinHeight =
+        scale.toTwipsY(oneLineHeight(txtAddress, withPointSize(txtAddress->font(), fontSize)));
+    in.labelMinHeight =
+        scale.toTwipsY(oneLineHeight(Label1, withPointSize(Label1->font(), fontSize)));
     in.metrics.scrollArrowWidth =
         scale.toTwipsX(area->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    const mainwindow::MainLayout out = mainwindow::layOutMainWindow(in);
+    return in;
+}
+
+// Whether text of `points` still leaves the contact list room for two lines in this window.
+bool frmMain::roomForTextSize(int points) const {
+    if (!centralWidget() || !lstContact) {
+        return true;
+    }
+    const TwipScale scale = scaleOf(centralWidget());
+    const mainwindow::MainLayout out = mainwindow::layOutMainWindow(layoutInput(points));
+    const int line = QFontMetrics(withPointSize(lstContact->font(), points)).height();
+    return scale.toPixelsY(out.lstContact.height()) >= 2 * line;
+}
+
+void frmMain::Layout() {
+    QWidget* area = centralWidget();
+    if (!area || !txtAddress) {
+        return;
+    }
+    const TwipScale scale = scaleOf(area);
+    const mainwindow::MainLayout out =
+        mainwindow::layOutMainWindow(layoutInput(txtAddress->font().pointSize()));
 
     for (mainwindow::PictureButton* button : {PictLeft, PictRight, PictRefresh, PictOpen, PictFind,
                                               PictRead, PictLarger, PictSmaller}) {

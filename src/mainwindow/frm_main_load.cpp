@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 #include "app/csetting.h"
 #include "app/settings_path.h"
@@ -27,6 +28,17 @@ constexpr int kIdContactList = 16;
 constexpr int kIdAddress = 4;
 
 }  // namespace
+
+// A large window that fits the screen, whatever its size.
+void frmMain::fitToScreen() {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) {
+        return;
+    }
+    const QRect available = shown->availableGeometry();
+    resize(available.width() * 9 / 10, available.height() * 9 / 10);
+    move(available.topLeft() + QPoint(available.width() / 20, available.height() / 20));
+}
 
 bool frmMain::Form_Load() {
     using platform::step;
@@ -92,6 +104,7 @@ bool frmMain::Form_Load() {
 
     // 6. Large menus; one layout pass.
     step([&] { applyMenuStyle(); });
+    fitToScreen();
     resize(width(), height() + 200 / 15);
     resize(width(), height() - 200 / 15);
 

@@ -403,9 +403,10 @@ TEST_F(MainWindowTest, FontCommandsStepByFiveWithinTheirLimits) {
         bool larger;
         int to;
     };
-    const Case cases[] = {{12, false, 10}, {14, false, 10}, {15, false, 10}, {20, false, 15},
-                          {20, true, 25},  {70, true, 72},  {72, true, 72}};
+    const Case cases[] = {{12, false, 10}, {14, false, 10}, {15, false, 10},
+                          {20, false, 15}, {20, true, 25},  {70, true, 75}};
     load();
+    window->resize(1920, 1080);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         settings.setInfoTextSize(c.from);
@@ -422,6 +423,34 @@ TEST_F(MainWindowTest, FontCommandsStepByFiveWithinTheirLimits) {
         if (c.to > c.from) {
             EXPECT_GT(window->txtAddress->height(), addressBefore);
         }
+    }
+}
+
+// The text grows only while the contact list keeps room for two lines of it, so the window
+// stays usable at every size the command reaches, on a small screen as on a large one.
+TEST_F(MainWindowTest, TextStopsGrowingWhereTheContactListWouldVanish) {
+    load();
+    window->lstContact->show();
+    for (const QSize size : {QSize(640, 480), QSize(1024, 768), QSize(3840, 2160)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        settings.setInfoTextSize(20);
+        window->SetFontSizes();
+        int grown = 0;
+        for (int i = 0; i < 60; ++i) {
+            const int before = settings.InfoTextSize();
+            window->CommandLarger();
+            if (settings.InfoTextSize() == before) {
+                break;
+            }
+            ++grown;
+        }
+        EXPECT_GT(grown, 0);
+        EXPECT_LE(settings.InfoTextSize(), frmMain::kMaxTextSize);
+        const int line = window->lstContact->fontMetrics().height();
+        EXPECT_GE(window->lstContact->height(), 2 * line);
+        EXPECT_GE(window->Label1->geometry().bottom(), window->centralWidget()->height() - 2);
+        EXPECT_GT(window->txtAddress->height(), 0);
     }
 }
 
