@@ -1,0 +1,382 @@
+"""Runs the real program on a private X server and session bus, the way a user meets it.
+
+A Desktop owns one Xvfb, one dbus-daemon and a throw-away home; programs started on it share
+all three, as two launches by the same user would. E2ETestCase hands out Desktops and, when
+a test fails on one, keeps its transcripts, the programs' output, the settings file and a
+screenshot in the output folder.
+
+Every wait here polls for a condition with a generous timeout: a slow machine makes a test
+slower, never red.
+"""
+
+import configparser
+import contextlib
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from Xlib import X, display as xdisplay, protocol
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCENARIOS = os.path.join(HERE, "scenarios")
+DEFAULT_TIMEOUT = 10.0
+SETTINGS_RELATIVE = os.path.join("Vesk", "DOVRELL", "dovrell.ini")
+
+# The interface a running program publishes on the session bus.
+BUS_NAME = "cz.korvath.Pellamor"
+BUS_PATH = "/cz/korvath/Pellamor"
+
+
+def binary():
+    path = os.environ.get("PELLAMOR_BINARY", "")
+    if not path or not os.access(path, os.X_OK):
+        raise unittest.SkipTest("PELLAMOR_BINARY does not name the built program")
+    return path
+
+
+def scenario(name):
+    return os.path.join(SCENARIOS, name)
+
+
+def wait_until(condition, timeout=DEFAULT_TIMEOUT, what="condition", interval=0.05):
+    """Polls `condition` until it returns something true, which is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise AssertionError("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+class Transcript:
+    """The lines a program wrote with --transcript: one outgoing call each, fields split by
+    tabs."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def lines(self):
+        try:
+            with open(self.path, "rb") as f:
+                data = f.read()
+        except FileNotFoundError:
+            return []
+        # A line still being written has no LF yet: leave it for the next look.
+        complete = data[: data.rfind(b"\n") + 1]
+        return complete.decode("utf-8").splitlines()
+
+    def matching(self, pattern, after=0):
+        """The lines from index `after` on that match `pattern`."""
+        regex = re.compile(pattern)
+        return [line for line in self.lines()[after:] if regex.search(line)]
+
+    def wait_for_line(self, pattern, timeout=DEFAULT_TIMEOUT, after=0):
+        """Waits for a line matching `pattern` at index `after` or later; returns its index
+        and the match."""
+        regex = re.compile(pattern)
+
+        def find():
+            for index, line in enumerate(self.lines()[after:], start=after):
+                match = regex.search(line)
+                if match:
+                    return index, match
+            return None
+
+        return wait_until(find, timeout, "transcript line /%s/ in %s" % (pattern, self.path))
+
+    def wait_for_count(self, pattern, count, timeout=DEFAULT_TIMEOUT):
+        return wait_until(lambda: len(self.matching(pattern)) >= count, timeout,
+                          "%d transcript lines /%s/ in %s" % (count, pattern, self.path))
+
+
+class Program:
+    """One started program: its process, its transcript and its captured output."""
+
+    def __init__(self, name, popen, transcript, stdout_path, stderr_path):
+        self.name = name
+        self.popen = popen
+        self.transcript = transcript
+        self.stdout_path = stdout_path
+        self.stderr_path = stderr_path
+
+    def alive(self):
+        return self.popen.poll() is None
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        """The exit code; fails when the program is still running after `timeout`."""
+        try:
+            return self.popen.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("%s still running after %.0f s" % (self.name, timeout))
+
+    def stop(self):
+        if self.popen.poll() is not None:
+            return
+        self.popen.send_signal(signal.SIGTERM)
+        try:
+            self.popen.wait(5)
+        except subprocess.TimeoutExpired:
+            self.popen.kill()
+            self.popen.wait()
+
+
+class Desktop:
+    """A private X server, a private session bus and an empty home for the program."""
+
+    def __init__(self, work_dir):
+        self.work_dir = work_dir
+        self.home = os.path.join(work_dir, "home")
+        self.config_home = os.path.join(work_dir, "config")
+        self.runtime_dir = os.path.join(work_dir, "runtime")
+        for folder in (self.home, self.config_home):
+            os.makedirs(folder)
+        os.makedirs(self.runtime_dir, mode=0o700)
+        self.programs = []
+        self._services = []  # Popen objects of Xvfb and dbus-daemon
+        self._x = None
+        self.display_name = None
+        self.bus_address = None
+
+    # --- start and stop -------------------------------------------------------------------
+
+    def start(self):
+        self._start_x()
+        self._start_bus()
+
+    def _start_x(self):
+        read_fd, write_fd = os.pipe()
+        with open(os.path.join(self.work_dir, "xvfb.log"), "wb") as log:
+            xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_fd), "-noreset", "-nolisten", "tcp",
+                 "-screen", "0", "1280x800x24"],
+                pass_fds=(write_fd,), stdout=log, stderr=subprocess.STDOUT)
+        self._services.append(xvfb)
+        os.close(write_fd)
+        number = self._read_first_line(read_fd, "Xvfb display number")
+        self.display_name = ":" + number
+        self._x = xdisplay.Display(self.display_name)
+
+    def _start_bus(self):
+        read_fd, write_fd = os.pipe()
+        with open(os.path.join(self.work_dir, "dbus.log"), "wb") as log:
+            bus = subprocess.Popen(
+                ["dbus-daemon", "--session", "--nofork", "--print-address=%d" % write_fd],
+                pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=log)
+        self._services.append(bus)
+        os.close(write_fd)
+        self.bus_address = self._read_first_line(read_fd, "session bus address")
+
+    @staticmethod
+    def _read_first_line(fd, what):
+        with os.fdopen(fd, "rb") as pipe:
+            line = pipe.readline().decode().strip()
+        if not line:
+            raise RuntimeError("no %s" % what)
+        return line
+
+    def stop(self):
+        for program in self.programs:
+            program.stop()
+        if self._x is not None:
+            self._x.close()
+            self._x = None
+        for service in reversed(self._services):
+            if service.poll() is None:
+                service.terminate()
+                try:
+                    service.wait(5)
+                except subprocess.TimeoutExpired:
+                    service.kill()
+                    service.wait()
+        self._services.clear()
+
+    # --- the program ----------------------------------------------------------------------
+
+    def environment(self):
+        # The program's own PELLAMOR_* variables would change its backends; Qt must pick
+        # the X server, not the offscreen platform the unit tests use.
+        env = {name: value for name, value in os.environ.items()
+               if not name.startswith("PELLAMOR_")
+               and name not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
+        env.update(DISPLAY=self.display_name, DBUS_SESSION_BUS_ADDRESS=self.bus_address,
+                   HOME=self.home, XDG_CONFIG_HOME=self.config_home,
+                   XDG_RUNTIME_DIR=self.runtime_dir)
+        return env
+
+    def launch(self, *arguments, scenario_file=None):
+        """Starts the program with the silent backends and its own transcript."""
+        name = "pellamor-%d" % (len(self.programs) + 1)
+        base = os.path.join(self.work_dir, name)
+        command = [binary(), "--reader=silent", "--engine=silent", "--sound=silent",
+                   "--transcript=" + base + ".transcript"]
+        if scenario_file:
+            command.append("--client=sim:" + scenario_file)
+        command += arguments
+        with open(base + ".stdout", "wb") as out, open(base + ".stderr", "wb") as err:
+            popen = subprocess.Popen(command, env=self.environment(), cwd=self.home,
+                                     stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+        program = Program(name, popen, Transcript(base + ".transcript"), base + ".stdout",
+                          base + ".stderr")
+        self.programs.append(program)
+        return program
+
+    @property
+    def settings_path(self):
+        return os.path.join(self.config_home, SETTINGS_RELATIVE)
+
+    def write_settings(self, text):
+        os.makedirs(os.path.dirname(self.settings_path), exist_ok=True)
+        with open(self.settings_path, "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def read_settings(self):
+        """The settings file parsed; fails on a file that is not clean INI."""
+        parser = configparser.ConfigParser(interpolation=None, comment_prefixes=(";",))
+        parser.optionxform = str
+        with open(self.settings_path, encoding="utf-8-sig") as f:
+            parser.read_file(f)
+        return parser
+
+    def bus_call(self, interface, method, *arguments):
+        """Calls a method of the running program's object on the session bus; the reply
+        text, or raises CalledProcessError."""
+        command = ["gdbus", "call", "--session", "--dest", BUS_NAME, "--object-path",
+                   BUS_PATH, "--method", interface + "." + method, *arguments]
+        return subprocess.run(command, env=self.environment(), check=True, timeout=DEFAULT_TIMEOUT,
+                              capture_output=True, text=True).stdout
+
+    def bus_name_owned(self):
+        result = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:" + BUS_NAME],
+            env=self.environment(), timeout=DEFAULT_TIMEOUT, capture_output=True, text=True,
+            check=True)
+        return "boolean true" in result.stdout
+
+    # --- windows --------------------------------------------------------------------------
+
+    def _xdotool(self, *arguments, timeout=DEFAULT_TIMEOUT, check=True):
+        return subprocess.run(["xdotool", *arguments], env=self.environment(), timeout=timeout,
+                              capture_output=True, text=True, check=check)
+
+    def window_ids(self, title):
+        """The program's top-level windows whose title matches the regular expression
+        `title`. Qt's hidden 1x1 client-leader window carries the application name as its
+        title too, but no class: leaving out windows without one leaves it out."""
+        result = self._xdotool("search", "--name", title, check=False)
+        return [wid for wid in map(int, result.stdout.split()) if self._has_class(wid)]
+
+    def _has_class(self, wid):
+        try:
+            return self._x.create_resource_object("window", wid).get_wm_class() is not None
+        except Exception:  # gone meanwhile
+            return False
+
+    def window_id(self, title, timeout=DEFAULT_TIMEOUT):
+        """The program's newest window whose title matches `title`, waiting for it."""
+        ids = wait_until(lambda: self.window_ids(title), timeout, "a window titled /%s/" % title)
+        return max(ids)
+
+    def is_viewable(self, wid):
+        result = subprocess.run(["xwininfo", "-id", str(wid)], env=self.environment(),
+                                timeout=DEFAULT_TIMEOUT, capture_output=True, text=True)
+        return result.returncode == 0 and "Map State: IsViewable" in result.stdout
+
+    def wait_viewable(self, wid, viewable=True, timeout=DEFAULT_TIMEOUT):
+        wait_until(lambda: self.is_viewable(wid) == viewable, timeout,
+                   "window %d to be %s" % (wid, "viewable" if viewable else "not viewable"))
+
+    def any_viewable(self, title):
+        return any(self.is_viewable(wid) for wid in self.window_ids(title))
+
+    def keys(self, wid, *keys):
+        """Focuses the window once it is on screen and types the keys through XTEST, as a
+        keyboard would."""
+        self.wait_viewable(wid)
+        self._xdotool("windowfocus", "--sync", str(wid))
+        self._xdotool("key", "--delay", "50", *keys)
+
+    def focused_window(self):
+        focus = self._x.get_input_focus().focus
+        return focus if isinstance(focus, int) else focus.id
+
+    def wait_focused(self, wid, timeout=DEFAULT_TIMEOUT):
+        wait_until(lambda: self.focused_window() == wid, timeout,
+                   "window %d to have the keyboard focus" % wid)
+
+    def close_box(self, wid):
+        """Asks the window to close with WM_DELETE_WINDOW, as a window manager's close box
+        does."""
+        x = self._x
+        protocols = x.intern_atom("WM_PROTOCOLS")
+        delete = x.intern_atom("WM_DELETE_WINDOW")
+        window = x.create_resource_object("window", wid)
+        event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(event, event_mask=X.NoEventMask)
+        x.flush()
+
+    def screenshot(self, path):
+        """Saves the whole screen as PNG; false when no screenshot could be taken."""
+        try:
+            result = subprocess.run(["import", "-window", "root", path],
+                                    env=self.environment(), timeout=30, capture_output=True)
+        except (OSError, subprocess.TimeoutExpired):
+            return False
+        return result.returncode == 0
+
+
+class E2ETestCase(unittest.TestCase):
+    """Gives tests desktops of their own. When a test fails inside `with self.desktop()`,
+    what shows what happened is kept under $PELLAMOR_E2E_OUTPUT (default: a folder in the
+    temp dir) and the paths are printed."""
+
+    @contextlib.contextmanager
+    def desktop(self, label="desktop"):
+        work_dir = tempfile.mkdtemp(prefix="pellamor-e2e-")
+        desktop = Desktop(work_dir)
+        try:
+            desktop.start()
+            yield desktop
+        except BaseException:
+            try:
+                self._keep_evidence(desktop, label)
+            except Exception as error:  # never hide the failure itself
+                print("e2e: could not keep the evidence: %s" % error, file=sys.stderr)
+            raise
+        finally:
+            desktop.stop()
+            shutil.rmtree(work_dir, ignore_errors=True)
+
+    def output_path(self, *names):
+        """A path in this test's output folder, which is created."""
+        root = os.environ.get("PELLAMOR_E2E_OUTPUT") or os.path.join(tempfile.gettempdir(),
+                                                                     "pellamor-e2e-output")
+        path = os.path.join(root, self.id(), *names)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        return path
+
+    def _keep_evidence(self, desktop, label):
+        folder = self.output_path(label, "")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        kept = []
+        if desktop.display_name and desktop.screenshot(os.path.join(folder, "screen.png")):
+            kept.append(os.path.join(folder, "screen.png"))
+        for program in desktop.programs:
+            for path in (program.transcript.path, program.stdout_path, program.stderr_path):
+                if os.path.exists(path):
+                    kept.append(shutil.copy(path, folder))
+        if os.path.exists(desktop.settings_path):
+            kept.append(shutil.copy(desktop.settings_path, folder))
+        for path in kept:
+            print("e2e: kept %s" % path, file=sys.stderr)

@@ -1,0 +1,140 @@
+"""Starting, attaching to the client, hiding and ending the program, as a user does."""
+
+import os
+import sys
+import unittest
+
+from harness import E2ETestCase, scenario
+
+MAIN = "^Pellamor$"
+QUESTION = "^Co dělat\\?"
+PERMISSION_PROMPT = "^Užitečný tip$"
+
+STARTING = "^reader\tVoice\t2\t0\tSpouštím program, počkejte prosím$"
+ALLOW = "^reader\tVoice\t2\t0\tPovolte přístup k programu Skype\\.$"
+ATTACH_PROMPT = "^reader\tVoice\t2\t0\t(Spouštím program|Povolte přístup)"
+ATTACH_CALL = "^client\tAttachClient\t"
+SILENCE = "^reader\tVoice\t4\t0\t$"
+
+# Settings of an earlier run without the keys that only the exit sequence writes.
+EARLIER_SETTINGS = "[Info]\nStyle=0\n"
+
+
+class StartupAndClosing(E2ETestCase):
+    def start_attached(self, desktop, *arguments):
+        """Starts the program on a client that grants access at once; returns it and its
+        main window once the contacts are in and the window has come to the front."""
+        desktop.write_settings(EARLIER_SETTINGS)
+        program = desktop.launch(*arguments, scenario_file=scenario("attach_at_once.json"))
+        main = desktop.window_id(MAIN)
+        desktop.wait_focused(main)
+        return program, main
+
+    def assert_hidden_and_running(self, desktop, program, main):
+        desktop.wait_viewable(main, False)
+        # An exit gives up the bus name before the window goes, so a name still held
+        # shows the program chose to hide.
+        self.assertTrue(desktop.bus_name_owned())
+        self.assertTrue(program.alive())
+
+    def assert_exited(self, desktop, program, exit_mode):
+        self.assertEqual(0, program.wait_exit())
+        settings = desktop.read_settings()
+        self.assertIn("TextSize", settings["Info"])
+        self.assertEqual(exit_mode, settings["Rss"]["ExitMode"])
+
+    def test_attach_prompts_until_the_user_allows_access(self):
+        with self.desktop() as d:
+            program = d.launch(scenario_file=scenario("permission_needed.json"))
+            main = d.window_id(MAIN)
+            transcript = program.transcript
+            starting, _ = transcript.wait_for_line(STARTING, timeout=20)
+            allow, _ = transcript.wait_for_line(ALLOW, timeout=20, after=starting + 1)
+
+            d.keys(d.window_id(PERMISSION_PROMPT), "alt+p")
+            # Once the contacts are in, the main window comes to the front.
+            d.wait_focused(main, timeout=20)
+            self.assertEqual([], transcript.matching(ATTACH_PROMPT, after=allow + 1))
+            self.assertTrue(program.alive())
+            shot = self.output_path("attached.png")
+            if d.screenshot(shot):
+                print("e2e: the label should read \"Načítám kontakty...\": %s" % shot,
+                      file=sys.stderr)
+
+    def test_alt_f4_answers(self):
+        # (answer, keys in the question, outcome, ExitMode saved at the end)
+        # A hidden program is ended afterwards by the exit request on the bus, which shows
+        # what the answer left in the settings.
+        answers = [
+            ("exit", ["Return"], "exit", "0"),
+            ("hide", ["Down", "Return"], "hide", "0"),
+            ("always exit", ["Down"] * 2 + ["Return"], "exit", "1"),
+            ("always hide", ["Down"] * 3 + ["Return"], "hide", "2"),
+            ("back", ["Down"] * 4 + ["Return"], "stay", None),
+            ("escape", ["Escape"], "stay", None),
+        ]
+        for answer, keys, outcome, exit_mode in answers:
+            with self.subTest(answer=answer), self.desktop(answer.replace(" ", "-")) as d:
+                program, main = self.start_attached(d)
+                d.keys(main, "alt+F4")
+                question = d.window_id(QUESTION)
+                d.keys(question, *keys)
+                if outcome == "exit":
+                    self.assert_exited(d, program, exit_mode)
+                    self.assertTrue(program.transcript.matching(SILENCE))
+                elif outcome == "hide":
+                    self.assert_hidden_and_running(d, program, main)
+                    self.assertFalse(program.transcript.matching(SILENCE))
+                    d.bus_call("cz.korvath.Pellamor", "Close")
+                    self.assert_exited(d, program, exit_mode)
+                else:
+                    d.wait_viewable(question, False)
+                    self.assertTrue(d.is_viewable(main))
+                    self.assertTrue(d.bus_name_owned())
+                    self.assertTrue(program.alive())
+
+    def test_close_box_hides_without_asking(self):
+        with self.desktop() as d:
+            program, main = self.start_attached(d)
+            d.close_box(main)
+            self.assert_hidden_and_running(d, program, main)
+            self.assertEqual([], d.window_ids(QUESTION))
+
+    def test_second_instance_brings_the_first_back(self):
+        with self.desktop() as d:
+            first, main = self.start_attached(d)
+            d.close_box(main)
+            self.assert_hidden_and_running(d, first, main)
+            before = self.settings_state(d)
+
+            second = d.launch()
+            self.assertEqual(0, second.wait_exit())
+            d.wait_viewable(main)
+            self.assertTrue(first.alive())
+            self.assertEqual([], second.transcript.lines())
+            self.assertEqual(before, self.settings_state(d))
+
+    def test_started_hidden_is_silent_until_called(self):
+        with self.desktop() as d:
+            first = d.launch("/h", scenario_file=scenario("attach_with_prompt.json"))
+            # The third attach call follows the second poll: both prompts would have been
+            # spoken by now.
+            first.transcript.wait_for_count(ATTACH_CALL, 3, timeout=20)
+            self.assertEqual([], first.transcript.matching(ATTACH_PROMPT))
+            self.assertFalse(d.any_viewable(MAIN))
+            self.assertTrue(first.alive())
+
+            second = d.launch()
+            self.assertEqual(0, second.wait_exit())
+            main = d.window_id(MAIN)
+            d.wait_viewable(main)
+            self.assertTrue(first.alive())
+
+    @staticmethod
+    def settings_state(desktop):
+        with open(desktop.settings_path, "rb") as f:
+            return f.read(), os.stat(desktop.settings_path).st_mtime_ns
+
+
+if __name__ == "__main__":
+    unittest.main()
