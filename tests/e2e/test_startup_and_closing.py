@@ -100,6 +100,23 @@ class StartupAndClosing(E2ETestCase):
             self.assert_hidden_and_running(d, program, main)
             self.assertEqual([], d.window_ids(QUESTION))
 
+    def test_close_request_while_alt_is_held_asks(self):
+        # A window manager turns Alt+F4 into the same close request as its close box; the
+        # program tells them apart by the Alt key still held in its window.
+        with self.desktop() as d:
+            program, main = self.start_attached(d)
+            d._xdotool("windowfocus", "--sync", str(main))
+            d._xdotool("keydown", "alt")
+            try:
+                d.close_box(main)
+                question = d.window_id(QUESTION)
+            finally:
+                d._xdotool("keyup", "alt")
+            d.keys(question, "Escape")
+            d.wait_viewable(question, False)
+            self.assertTrue(d.is_viewable(main))
+            self.assertTrue(program.alive())
+
     def test_second_instance_brings_the_first_back(self):
         with self.desktop() as d:
             first, main = self.start_attached(d)

@@ -351,6 +351,31 @@ TEST_F(MainWindowTest, AltF4TypedInTheWindowAsks) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// A window manager takes Alt+F4 itself and sends only a close request, as its close box
+// does: the request counts as Alt+F4 while Alt, pressed in the window, is still held.
+TEST_F(MainWindowTest, CloseRequestWhileAltIsHeldAsks) {
+    load();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    bool asked = false;
+    QObject pending;
+    QTimer::singleShot(0, &pending, [&] {
+        if (frmAction* menu = window->exitQuestion()) {
+            asked = true;
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+    });
+    QTest::keyPress(window.get(), Qt::Key_Alt, Qt::AltModifier);
+    if (!QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier)) {
+        QTest::keyRelease(window.get(), Qt::Key_Alt);
+        GTEST_SKIP() << "this platform does not report the held Alt key";
+    }
+    window->close();
+    QTest::keyRelease(window.get(), Qt::Key_Alt);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(MainWindowTest, TrayMenuExitsWithoutAskingAndOpensOnlyOnce) {
     load();
     window->LastKeyCode = 115;
