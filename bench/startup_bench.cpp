@@ -1,6 +1,7 @@
 // Start-up of the real program on the demo scenario, offscreen with silent backends: from
 // process start to the first tick of the attach poll, and to the moment the client has
-// granted access and delivered its groups; and the peak memory of the whole process.
+// granted access and delivered its groups, and to the first contact announced; and the peak
+// memory of the whole process.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@ namespace {
 struct StartUp {
     double firstPollMs = -1;
     double attachedMs = -1;
+    double announcedMs = -1;
     double peakRssMb = -1;
 };
 
@@ -51,6 +53,8 @@ StartUp startOnce() {
                 result.firstPollMs = now;
             } else if (line == "probe: attached") {
                 result.attachedMs = now;
+            } else if (line == "probe: announced") {
+                result.announcedMs = now;
             }
         }
         if (clock.elapsed() > 20000) {
@@ -69,22 +73,25 @@ StartUp startOnce() {
 void BM_StartUpToAttached(benchmark::State& state) {
     double pollSum = 0;
     double attachedSum = 0;
+    double announcedSum = 0;
     double peak = 0;
     int runs = 0;
     for (auto _ : state) {
         const StartUp run = startOnce();
-        if (run.firstPollMs < 0 || run.attachedMs < 0) {
+        if (run.firstPollMs < 0 || run.attachedMs < 0 || run.announcedMs < 0) {
             state.SkipWithError("the program did not report its start-up");
             return;
         }
         pollSum += run.firstPollMs;
         attachedSum += run.attachedMs;
+        announcedSum += run.announcedMs;
         peak = std::max(peak, run.peakRssMb);  // the largest child so far
         ++runs;
         state.SetIterationTime(run.attachedMs / 1000.0);
     }
     state.counters["first_poll_ms"] = pollSum / runs;
     state.counters["attached_ms"] = attachedSum / runs;
+    state.counters["first_contact_announced_ms"] = announcedSum / runs;
     state.counters["peak_rss_MB"] = peak;
 }
 BENCHMARK(BM_StartUpToAttached)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -96,8 +97,10 @@ Options parseOptions(QApplication& app) {
 }
 
 // With PELLAMOR_STARTUP_PROBE set, reports on standard error when the attach poll first
-// ticks ("probe: attach poll") and when the client has granted access and delivered its
-// groups ("probe: attached"), then ends without saving anything (start-up benchmark).
+// ticks ("probe: attach poll"), when the client has granted access and delivered its
+// groups ("probe: attached") and when the contact list has been filled with a contact
+// selected in the focused list, which is when the first contact is announced
+// ("probe: announced"); then ends without saving anything (start-up benchmark).
 void installStartupProbe(frmMain& window) {
     if (qEnvironmentVariableIsEmpty("PELLAMOR_STARTUP_PROBE")) {
         return;
@@ -105,12 +108,13 @@ void installStartupProbe(frmMain& window) {
     struct Seen {
         bool poll = false;
         bool attached = false;
+        bool announced = false;
     };
     auto seen = std::make_shared<Seen>();
     const auto report = [seen](const char* line) {
         std::fputs(line, stderr);
         std::fflush(stderr);
-        if (seen->poll && seen->attached) {
+        if (seen->poll && seen->attached && seen->announced) {
             QCoreApplication::exit(0);
         }
     };
@@ -119,6 +123,15 @@ void installStartupProbe(frmMain& window) {
             seen->poll = true;
             report("probe: attach poll\n");
         }
+    });
+    QObject::connect(&window, &frmMain::contactsDelivered, &window, [&window, seen, report] {
+        // Queued: the contact list fills itself in the same signal, after this slot.
+        QTimer::singleShot(0, &window, [&window, seen, report] {
+            if (window.lstContact->currentRow() >= 0) {
+                seen->announced = true;
+                report("probe: announced\n");
+            }
+        });
     });
     auto* watch = new QTimer(&window);
     watch->setInterval(1);

@@ -12,6 +12,7 @@
 #include <QSystemTrayIcon>
 
 #include "app/csetting.h"
+#include "contacts/contact_list.h"
 #include "dialogs/frm_action.h"
 #include "mainwindow/picture_art.h"
 #include "mainwindow/picture_button.h"
@@ -49,6 +50,37 @@ frmMain::frmMain(Deps deps, QWidget* parent) : QMainWindow(parent), deps_(std::m
 
 frmMain::~frmMain() {
     qApp->removeEventFilter(this);
+}
+
+// The contact list, once the reader bridge exists: it speaks through it.
+void frmMain::createContactList() {
+    if (!speech_ || contactList_) {
+        return;
+    }
+    ContactList::Widgets widgets;
+    widgets.window = this;
+    widgets.lstContact = lstContact;
+    widgets.txtAddress = txtAddress;
+    widgets.Label1 = Label1;
+    widgets.lstOpenContact = lstOpenContact;
+    widgets.txtInfoReceived = txtInfoReceived;
+    widgets.txtInfo = txtInfo;
+    widgets.Line3 = Line3;
+    widgets.filters = {menus.mnuShowContacts, menus.mnuShowOnlineOnly, menus.mnuShowContactsChat,
+                       menus.mnuShowBlockedOnly};
+    ContactList::Deps deps{[this] { return oSkype_.get(); },
+                           speech_->bridge(),
+                           deps_.settings,
+                           deps_.preferences,
+                           {},
+                           &CommandLine,
+                           &ReselectContact};
+    contactList_ = std::make_unique<ContactList>(widgets, std::move(deps));
+    ContactList* list = contactList_.get();
+    connect(this, &frmMain::contactsDelivered, list, &ContactList::FillUsersList);
+    connect(this, &frmMain::contactActionRequested, list, &ContactList::lstContact_DblClick);
+    connect(this, &frmMain::showContactsRequested, list, &ContactList::Commmad_ShowContacts);
+    contactItemText = [list](int row) { return list->describeRow(row); };
 }
 
 namespace {
@@ -131,11 +163,11 @@ void frmMain::connectCommands() {
     connect(menus.mnuHelpOpen, &QAction::triggered, this, &frmMain::mnuHelpOpen_Click);
     connect(menus.mnuSettingNewsInfo, &QAction::triggered, this,
             &frmMain::mnuSettingNewsInfo_Click);
-    connect(menus.mnuShowContacts, &QAction::triggered, this, &frmMain::mnuShowContacts_Click);
     connect(PictExit, &QToolButton::clicked, this, &frmMain::mnuFileClose_Click);
     connect(PictLarger, &QToolButton::clicked, this, &frmMain::CommandLarger);
     connect(PictSmaller, &QToolButton::clicked, this, &frmMain::CommandSmaller);
     connect(PictFind, &QToolButton::clicked, this, &frmMain::mnuShowContacts_Click);
+    // (mnuShowContacts and the other filters are served by the contact list.)
     // The remaining buttons run commands that arrive with calls, messages and history.
     connect(PictLeft, &QToolButton::clicked, menus.mnuCallNew, &QAction::trigger);
     connect(PictRight, &QToolButton::clicked, menus.mnuCallReceive, &QAction::trigger);
@@ -180,10 +212,6 @@ void frmMain::debugLine(const QString& stage) {
 // the handlers of the focused control, then the control itself.
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::FocusIn && watched == lstContact) {
-        // "/h" only keeps the start silent: once the user is in the list it is forgotten.
-        CommandLine.clear();
-    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
         type != QEvent::ShortcutOverride) {
         return QMainWindow::eventFilter(watched, event);

@@ -19,6 +19,7 @@ class QMenu;
 class QPlainTextEdit;
 class QSystemTrayIcon;
 class cSetting;
+class ContactList;
 class frmAction;
 struct CommonPreferences;
 
@@ -148,6 +149,7 @@ class frmMain : public QMainWindow {
     mainwindow::MainMenus menus;
 
     speech::SpeechOutput* speech() const { return speech_.get(); }
+    ContactList* contactList() const { return contactList_.get(); }
     skype::Client* oSkype() const { return oSkype_.get(); }
     QSystemTrayIcon* trayIcon() const { return tray_; }
     // The exit question's menu while it is open (tests answer it), else null.
@@ -212,10 +214,12 @@ class frmMain : public QMainWindow {
     void announceFocusedControl();
 
     void failedToConnect(int number, const QString& description);
+    void createContactList();
 
     Deps deps_;
     std::unique_ptr<speech::SpeechOutput> speech_;
     std::unique_ptr<skype::Client> oSkype_;
+    std::unique_ptr<ContactList> contactList_;
     QSystemTrayIcon* tray_ = nullptr;
     frmAction* exitQuestion_ = nullptr;
     QMenu* trayMenu_ = nullptr;

@@ -43,8 +43,10 @@ void frmMain::onActivated() {
 
 // Tells the screen reader what has the focus now that the window is active again.
 void frmMain::announceFocusedControl() {
-    QWidget* focus = QApplication::focusWidget();
-    if (!speech_ || !focus || !focus->isVisible() || focus->window() != this) {
+    // The window's own focus child: the application's focus is restored only after the
+    // window has been told it is active.
+    QWidget* focus = focusWidget();
+    if (!speech_ || !focus || !focus->isVisible()) {
         return;
     }
     QString value;

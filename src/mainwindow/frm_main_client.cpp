@@ -16,7 +16,9 @@
 namespace {
 
 constexpr int kAttachProtocol = 8;
-constexpr int kQuickPollMs = 500;
+// While the client has not answered yet, or has granted access but not yet delivered its
+// contacts, the poll looks often, so the list appears as soon as it can.
+constexpr int kQuickPollMs = 100;
 constexpr int kSlowPollMs = 5000;
 
 // The client is taken as not running when its version text names no version it speaks.

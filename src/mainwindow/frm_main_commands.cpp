@@ -1,4 +1,5 @@
 // Menu commands of the main window itself.
+#include <QAction>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -55,6 +56,7 @@ void frmMain::mnuSettingNewsInfo_Click() {
     }
 }
 
+// "Všechny kontakty": the contact list serves the View menu's filters.
 void frmMain::mnuShowContacts_Click() {
-    emit showContactsRequested();
+    menus.mnuShowContacts->trigger();
 }

@@ -100,6 +100,7 @@ bool frmMain::Form_Load() {
     txtInfo->setAccessibleName(QStringLiteral("Odesílaný text"));
     txtInfoReceived->setAccessibleName(QStringLiteral("Přijatý text"));
     step([&] { applyColours(); });
+    createContactList();
     debugLine(QStringLiteral("2"));
 
     // 6. Large menus; one layout pass.

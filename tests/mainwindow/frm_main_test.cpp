@@ -37,7 +37,8 @@ namespace {
 // A scenario whose client grants access at the first attach and has one contact.
 const char* const kQuickScenario = R"({
   "me": { "handle": "karel.dvorak", "fullName": "Karel Dvořák", "status": 1 },
-  "users": [ { "handle": "jana.novakova", "fullName": "Jana Nováková", "status": 1 } ]
+  "users": [ { "handle": "jana.novakova", "fullName": "Jana Nováková", "status": 1 },
+             { "handle": "petr.svoboda", "fullName": "Petr Svoboda", "status": 1 } ]
 })";
 
 // The lines the main window writes while it loads.
@@ -162,7 +163,7 @@ TEST_F(MainWindowTest, LoadsInOrderMarksItsWindowAndAnswersToItsCaption) {
     EXPECT_FALSE(window->txtInfo->isVisible());
     EXPECT_TRUE(window->ClientConnected);
     EXPECT_TRUE(window->Timer1.isActive());
-    EXPECT_EQ(window->Timer1.interval(), 500);
+    EXPECT_EQ(window->Timer1.interval(), 100);
     EXPECT_TRUE(QFileInfo::exists(window->SettingsPath));
 }
 
@@ -190,7 +191,11 @@ TEST_F(MainWindowTest, AttachPromptsAreShownAndSpokenUnlessStartedHidden) {
         }
         attach();
         EXPECT_FALSE(window->Timer1.isActive());
-        EXPECT_EQ(window->Label1->text(), QStringLiteral("Načítám kontakty..."));
+        // The list is filled; the label then tells the count or, once the list has been
+        // announced, the selected contact's status.
+        EXPECT_EQ(window->lstContact->count(), 1);
+        EXPECT_EQ(window->lstContact->isVisible(), !hidden);
+        EXPECT_NE(window->Label1->text(), QStringLiteral("Načítám kontakty..."));
         window.reset();
     }
 }
@@ -542,9 +547,9 @@ TEST_F(MainWindowTest, ContactListKeys) {
 
 TEST_F(MainWindowTest, ActivationAnnouncesTheFocusedContact) {
     load();
-    window->lstContact->show();
-    window->lstContact->addItems({QStringLiteral("Jana Nováková"), QStringLiteral("Petr")});
-    window->ReselectContact = QStringLiteral("Petr");
+    attach();
+    ASSERT_EQ(window->lstContact->count(), 2);
+    window->ReselectContact = QStringLiteral("Petr Svoboda");
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->lstContact->setFocus();
@@ -555,7 +560,7 @@ TEST_F(MainWindowTest, ActivationAnnouncesTheFocusedContact) {
     EXPECT_EQ(window->lstContact->currentRow(), 1);
     EXPECT_TRUE(window->ReselectContact.isEmpty());
     EXPECT_TRUE(reader->calls.contains(
-        QStringLiteral("FocusVoice|Pellamor|Petr|lstContact|frmMain|0|0|1|0")))
+        QStringLiteral("FocusVoice|Pellamor|Petr Svoboda Online|lstContact|frmMain|0|0|1|0")))
         << reader->calls.join('\n').toStdString();
 }
 

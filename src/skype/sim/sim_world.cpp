@@ -11,7 +11,7 @@ namespace {
 
 // How long the simulated people take.
 // A client that has just granted access takes a moment before its groups are there.
-constexpr auto kContactsDeliveryDelay = 100ms;
+constexpr auto kContactsDeliveryDelay = 50ms;
 constexpr auto kCallRingDelay = 0ms;
 constexpr auto kAnswerDelay = 1500ms;
 constexpr auto kEchoDelay = 1000ms;

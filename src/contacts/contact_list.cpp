@@ -1,0 +1,494 @@
+#include "contacts/contact_list.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <string_view>
+#include <unordered_map>
+
+#include "app/csetting.h"
+#include "contacts/contact_ordering.h"
+#include "dialogs/frm_action.h"
+#include "platform/debug_output.h"
+#include "platform/step.h"
+#include "skype/client.h"
+#include "speech/reader/reader_bridge.h"
+
+namespace {
+
+using platform::step;
+
+// The client's group types whose members are gathered; 6, 8 and 10 mark special states.
+bool isGatheredGroup(int type) {
+    switch (type) {
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+            return true;
+        default:
+            return false;
+    }
+}
+
+constexpr int kGroupNoInformation = 6;
+constexpr int kGroupAwaitsAuthorisation = 8;
+constexpr int kGroupBlocked = 10;
+
+const QString kContactsHeading = QStringLiteral("Kontakty:");
+const QString kCaption = QStringLiteral("Pellamor");
+
+// A new record for `user`, first met in a group of `groupType`. A value the client fails
+// to give stays empty.
+ContactRecord recordFor(const skype::User& user, const QString& handle, int groupType) {
+    ContactRecord record;
+    record.Handle = handle;
+    step([&] { record.Text = user.FullName(); });
+    step([&] {
+        const QString display = user.DisplayName();
+        if (!display.isEmpty() && display != record.Text) {
+            record.Text = display;
+        }
+    });
+    if (record.Text.isEmpty()) {
+        record.Text = record.Handle;
+    }
+    if (groupType == kGroupNoInformation || groupType == kGroupAwaitsAuthorisation ||
+        groupType == kGroupBlocked) {
+        record.Status = 100 + groupType;
+    } else {
+        step([&] { record.Status = user.OnlineStatus(); });
+    }
+    return record;
+}
+
+// The words for a status above 100, with their trailing space; empty for others.
+QString specialStatusText(qint32 status) {
+    switch (status) {
+        case kStatusNoInformation:
+            return QStringLiteral("Nesdílí informace ");
+        case kStatusAwaitsAuthorisation:
+            return QStringLiteral("Čeká na autorizaci ");
+        case kStatusBlocked:
+            return QStringLiteral("Blokovaný ");
+        default:
+            return {};
+    }
+}
+
+// When the rows [head, head + count) differ from `texts` only by one item that moved from
+// one end of the range to the other (a contact whose status changed), moves that item and
+// returns true.
+bool moveOne(QListWidget& list, const QStringList& texts, int head, int count) {
+    const auto sameShifted = [&](int oldFrom, int newFrom) {
+        for (int i = 0; i < count - 1; ++i) {
+            if (list.item(oldFrom + i)->text() != texts.at(newFrom + i)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const int last = head + count - 1;
+    if (sameShifted(head + 1, head)) {  // the first row moved down to the last
+        QListWidgetItem* item = list.takeItem(head);
+        item->setText(texts.at(last));
+        list.insertItem(last, item);
+        return true;
+    }
+    if (sameShifted(head, head + 1)) {  // the last row moved up to the first
+        QListWidgetItem* item = list.takeItem(last);
+        item->setText(texts.at(head));
+        list.insertItem(head, item);
+        return true;
+    }
+    return false;
+}
+
+// Replaces the list's items with `texts`, touching only the rows that differ: a status
+// event moves one contact, and rebuilding thousands of items for it would be slow. The
+// list is left without a current row, as after clearing it.
+void setItems(QListWidget& list, const QStringList& texts) {
+    const int before = list.count();
+    const int after = static_cast<int>(texts.size());
+    int head = 0;
+    while (head < before && head < after && list.item(head)->text() == texts.at(head)) {
+        ++head;
+    }
+    int tail = 0;
+    while (tail < before - head && tail < after - head &&
+           list.item(before - 1 - tail)->text() == texts.at(after - 1 - tail)) {
+        ++tail;
+    }
+    const int oldMiddle = before - head - tail;
+    const int newMiddle = after - head - tail;
+    if (oldMiddle == newMiddle && oldMiddle > 1 && moveOne(list, texts, head, oldMiddle)) {
+        list.setCurrentRow(-1);
+        list.clearSelection();
+        return;
+    }
+    const int common = std::min(oldMiddle, newMiddle);
+    for (int i = 0; i < common; ++i) {
+        list.item(head + i)->setText(texts.at(head + i));
+    }
+    if (newMiddle > oldMiddle) {
+        list.insertItems(head + common, texts.mid(head + common, newMiddle - common));
+    } else {
+        for (int row = head + oldMiddle - 1; row >= head + common; --row) {
+            delete list.takeItem(row);
+        }
+    }
+    list.setCurrentRow(-1);
+    list.clearSelection();
+}
+
+}  // namespace
+
+size_t ContactList::HandleHash::operator()(const QString& handle) const noexcept {
+    return std::hash<std::u16string_view>{}(std::u16string_view(
+        reinterpret_cast<const char16_t*>(handle.utf16()), static_cast<size_t>(handle.size())));
+}
+
+ContactList::ContactList(Widgets widgets, Deps deps, QObject* parent)
+    : QObject(parent), w_(widgets), deps_(std::move(deps)) {
+    w_.lstContact->installEventFilter(this);
+    connect(w_.lstContact, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) {
+            AnnounceSelectedContact();
+        }
+    });
+    connect(w_.lstContact, &QListWidget::itemDoubleClicked, this,
+            [this] { lstContact_DblClick(); });
+    for (size_t i = 0; i < w_.filters.size(); ++i) {
+        if (QAction* filter = w_.filters.at(i)) {
+            connect(filter, &QAction::triggered, this,
+                    [this, i] { chooseFilter(static_cast<int>(i) + 1); });
+        }
+    }
+}
+
+void ContactList::FillUsersList() {
+    AllContacts.clear();
+    AllContacts.reserve(lastGathered_);
+    ShownContacts.clear();
+    if (!BackgroundRefresh) {
+        w_.lstContact->show();
+        w_.txtAddress->setText(kContactsHeading);
+    }
+    skype::Client* client = deps_.client ? deps_.client() : nullptr;
+    if (client) {
+        // handle -> index in AllContacts: one lookup per group member, not a search.
+        std::unordered_map<QString, size_t, HandleHash> byHandle;
+        byHandle.reserve(lastGathered_ + lastGathered_ / 4 + 16);
+        skype::GroupCollection groups;
+        step([&] { groups = client->ContactGroups(); });
+        for (const skype::GroupPtr& group : groups) {
+            int type = 0;
+            if (!group || !step([&] { type = group->type(); }) || !isGatheredGroup(type)) {
+                continue;
+            }
+            skype::UserCollection users;
+            step([&] { users = group->Users(); });
+            for (const skype::UserPtr& user : users) {
+                if (!user) {
+                    continue;
+                }
+                QString handle;
+                step([&] { handle = user->Handle(); });
+                const auto found = byHandle.find(handle);
+                if (found != byHandle.end()) {
+                    ContactRecord& record = AllContacts.at(found->second);
+                    if (type == kGroupNoInformation) {
+                        record.Status = kStatusNoInformation;
+                    } else if (type == kGroupBlocked) {
+                        record.Status = kStatusBlocked;
+                    }
+                    continue;
+                }
+                AllContacts.push_back(recordFor(*user, handle, type));
+                byHandle.emplace(handle, AllContacts.size() - 1);
+            }
+        }
+        lastGathered_ = AllContacts.size();
+    }
+    Command_ApplyContactFilter(false);
+    if (!SuppressAnnouncement) {
+        w_.lstContact->setFocus();
+        if (w_.lstContact->count() > 0 && w_.lstContact->currentRow() < 0) {
+            selectRow(0);
+        }
+    }
+    updateCountLabel();
+}
+
+void ContactList::RefreshKeepingSelection() {
+    const QListWidgetItem* current = w_.lstContact->currentItem();
+    const QString remembered = current ? current->text() : QString();
+    SuppressAnnouncement = true;
+    FillUsersList();
+    if (!BackgroundRefresh) {
+        for (int i = 0; i < w_.lstContact->count(); ++i) {
+            if (w_.lstContact->item(i)->text() == remembered) {
+                platform::OutputDebugString(
+                    QStringLiteral("SkypeEvent : lstContact.ListIndex = %1").arg(i));
+                selectRow(i);
+                break;
+            }
+        }
+    } else if (deps_.reselectContact) {
+        *deps_.reselectContact = remembered;
+    }
+    // The refresh itself announces nothing; the user's next move is announced again.
+    SuppressAnnouncement = false;
+}
+
+void ContactList::Command_ApplyContactFilter(bool bDoSelection) {
+    if (!BackgroundRefresh) {
+        showContactView();
+    }
+    if (w_.window) {
+        w_.window->setWindowTitle(kCaption);
+    }
+    const QSignalBlocker quiet(w_.lstContact);
+    std::vector<ConversationMark> marks;
+    if (deps_.conversations) {
+        step([&] { marks = deps_.conversations(); });
+    }
+    const bool newMessagesTicked = w_.filters.at(2) && w_.filters.at(2)->isChecked();
+    contacts::OrderAndFilterContacts(AllContacts, ShownContacts, false, newMessagesTicked,
+                                     deps_.settings.ShowContactsFilter(), marks);
+    // Records that get no item leave the shown list too, so row n stays record n.
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(ShownContacts.size()));
+    std::erase_if(ShownContacts, [&](const ContactRecord& record) {
+        if (record.Text.isEmpty()) {
+            return true;
+        }
+        if (record.ConversationState == 0 || record.ConversationState == 2) {
+            items << record.Text;
+        } else if (record.ConversationState == 1) {
+            items << record.Text + QStringLiteral(" (nové zprávy)");
+        } else {
+            return true;
+        }
+        return false;
+    });
+    setItems(*w_.lstContact, items);
+    if (!bDoSelection) {
+        return;
+    }
+    if (w_.lstContact->count() > 0) {
+        if (w_.lstContact->currentRow() < 0) {
+            selectRow(0);
+        }
+        updateCountLabel();
+    }
+    w_.lstContact->setFocus();
+    AnnounceSelectedContact();
+}
+
+QString ContactList::GetContactItemString() {
+    return describe(w_.lstContact->currentRow(), true);
+}
+
+QString ContactList::describeRow(int row) {
+    return describe(row, true);
+}
+
+QString ContactList::describe(int row, bool setLabel) {
+    const ContactRecord* record = shownRecord(row);
+    if (!record || record->Handle.isEmpty() || row >= w_.lstContact->count()) {
+        return {};
+    }
+    const QString itemText = w_.lstContact->item(row)->text();
+    skype::Client* client = deps_.client ? deps_.client() : nullptr;
+    skype::UserPtr user;
+    if (client) {
+        step([&] { user = client->UserByHandle(record->Handle); });
+    }
+    if (!user) {
+        return itemText;
+    }
+    QString status;
+    step([&] { status = client->Converter()->StatusText(user->OnlineStatus()); });
+    if (status.toLower() == QStringLiteral("neprítomný")) {
+        status = QStringLiteral("Nepřítomný");
+    }
+    status.prepend(QLatin1Char(' '));
+    QString mood;
+    step([&] { mood = user->MoodText(); });
+    if (record->Status > 100) {
+        const QString special = specialStatusText(record->Status);
+        if (!special.isEmpty()) {
+            status = QLatin1Char(' ') + special;
+        }
+    }
+    if (setLabel) {
+        w_.Label1->setText(status + (mood.isEmpty() ? QString() : QStringLiteral(" - ")) + mood);
+    }
+    return itemText + status + (mood.isEmpty() ? QString() : QLatin1Char(' ') + mood);
+}
+
+void ContactList::AnnounceSelectedContact() {
+    if (SuppressAnnouncement) {
+        SuppressAnnouncement = false;
+        return;
+    }
+    const QString value =
+        w_.lstContact->count() > 0 ? GetContactItemString() : QStringLiteral("prázdný seznam");
+    deps_.reader.ReaderFocusVoice(QString(), value, w_.lstContact, w_.window, -2, false, false, 0);
+}
+
+void ContactList::Commmad_ShowContacts() {
+    if (SuppressAnnouncement) {
+        RefreshKeepingSelection();
+    }
+    showContactView();
+    if (w_.window) {
+        w_.window->setWindowTitle(kCaption);
+    }
+    w_.lstContact->setFocus();
+    AnnounceSelectedContact();
+}
+
+void ContactList::chooseFilter(int n) {
+    if (n == kFilterNewMessagesItem) {
+        bool unread = false;
+        if (deps_.conversations) {
+            step([&] {
+                for (const ConversationMark& mark : deps_.conversations()) {
+                    unread = unread || mark.state == 1;
+                }
+            });
+        }
+        if (!unread) {
+            QApplication::beep();
+            // The click toggled the item; put its tick back as it was.
+            w_.filters.at(2)->setChecked(deps_.settings.ShowContactsFilter() == n);
+            return;
+        }
+    }
+    for (size_t i = 0; i < w_.filters.size(); ++i) {
+        if (w_.filters.at(i)) {
+            w_.filters.at(i)->setChecked(static_cast<int>(i) + 1 == n);
+        }
+    }
+    deps_.settings.setShowContactsFilter(n);
+    Command_ApplyContactFilter(true);
+}
+
+void ContactList::lstContact_DblClick() {
+    SkipFocusAnnouncement = true;
+    const ContactRecord* record = shownRecord(w_.lstContact->currentRow());
+    if (!record) {
+        return;
+    }
+    const QString handle = record->Handle;
+    struct Menu {
+        QString spec;
+        std::vector<Action> items;
+    };
+    Menu menu;
+    if (record->ConversationState >= 1) {
+        menu = {QStringLiteral("Co dělat?;Volat;Poslat zprávu;Otevřít historii;Poslat soubor;Zpět"),
+                {Action::Call, Action::NewMessage, Action::OpenHistory, Action::SendFile}};
+    } else if (record->Status <= 99) {
+        menu = {QStringLiteral("Co dělat?;Volat;Poslat zprávu;Poslat soubor;Zpět"),
+                {Action::Call, Action::NewMessage, Action::SendFile}};
+    } else if (record->Status == kStatusAwaitsAuthorisation) {
+        menu = {QStringLiteral(
+                    "Co dělat?;Volat;Poslat zprávu;Poslat soubor;Autorizovat;Zamítnout;Zpět"),
+                {Action::Call, Action::NewMessage, Action::SendFile, Action::Authorise,
+                 Action::Refuse}};
+    } else if (record->Status == kStatusNoInformation) {
+        menu = {
+            QStringLiteral("Co dělat?;Volat;Poslat zprávu;Poslat soubor;Požádat o autorizaci;Zpět"),
+            {Action::Call, Action::NewMessage, Action::SendFile, Action::RequestAuthorisation}};
+    } else if (record->Status == kStatusBlocked) {
+        menu = {QStringLiteral("Co dělat?;Odblokovat;Zpět"), {Action::Unblock}};
+    } else {
+        return;
+    }
+    const int choice = runActionMenu(menu.spec);
+    if (choice >= 1 && choice <= static_cast<int>(menu.items.size())) {
+        emit actionChosen(menu.items.at(static_cast<size_t>(choice - 1)), handle);
+    }
+}
+
+void ContactList::lstContact_GotFocus() {
+    if (deps_.commandLine) {
+        deps_.commandLine->clear();
+    }
+    if (w_.lstContact->count() > 0 && w_.lstContact->currentRow() < 0) {
+        selectRow(0);
+    }
+    if (SkipFocusAnnouncement) {
+        SkipFocusAnnouncement = false;
+        return;
+    }
+    if (w_.window && w_.window->isVisible() && w_.lstContact->count() > 0) {
+        deps_.reader.ReaderFocusVoice(QString(), GetContactItemString(), w_.lstContact, w_.window,
+                                      0, true, true, 0);
+    }
+}
+
+const ContactRecord* ContactList::shownRecord(int row) const {
+    if (row < 0 || static_cast<size_t>(row) >= ShownContacts.size()) {
+        return nullptr;
+    }
+    return &ShownContacts.at(static_cast<size_t>(row));
+}
+
+bool ContactList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == w_.lstContact && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+            // The window came back (after a menu or dialog): the window announces itself.
+            SkipFocusAnnouncement = false;
+        } else {
+            lstContact_GotFocus();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ContactList::showContactView() {
+    w_.txtAddress->setText(kContactsHeading);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{w_.lstOpenContact, w_.txtInfoReceived,
+                                                           w_.Line3, w_.txtInfo}) {
+        if (hidden) {
+            hidden->hide();
+        }
+    }
+    w_.txtAddress->show();
+    w_.lstContact->show();
+}
+
+// Selects `row` as the program does it: without announcing it.
+void ContactList::selectRow(int row) {
+    const QSignalBlocker quiet(w_.lstContact);
+    w_.lstContact->setCurrentRow(row);
+}
+
+void ContactList::updateCountLabel() {
+    w_.Label1->setText(QStringLiteral("Kontaktů ") + QString::number(w_.lstContact->count()));
+}
+
+int ContactList::runActionMenu(const QString& spec) {
+    frmAction menu(deps_.reader, deps_.preferences, w_.window);
+    menu.setObjectName(QStringLiteral("frmAction"));
+    actionMenu_ = &menu;
+    menu.InitActions(spec);
+    actionMenu_ = nullptr;
+    return menu.ActionChoice;
+}

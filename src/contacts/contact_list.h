@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "contacts/contact_record.h"
+
+class QAction;
+class QEvent;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QWidget;
+class cSetting;
+struct CommonPreferences;
+
+namespace skype {
+class Client;
+}
+namespace speech {
+class ReaderBridge;
+}
+
+// The contact list: gathers the client's contacts into records, orders and filters them
+// for the view chosen in the View menu, fills the list box, keeps its selection, says what
+// is selected and offers each contact's actions in the spoken action menu.
+class ContactList : public QObject {
+    Q_OBJECT
+  public:
+    // The main window's controls the list reads and writes.
+    struct Widgets {
+        QWidget* window = nullptr;
+        QListWidget* lstContact = nullptr;
+        QLineEdit* txtAddress = nullptr;
+        QLabel* Label1 = nullptr;
+        QListWidget* lstOpenContact = nullptr;
+        QPlainTextEdit* txtInfoReceived = nullptr;
+        QPlainTextEdit* txtInfo = nullptr;
+        QFrame* Line3 = nullptr;
+        // "Všechny kontakty", "Pouze online kontakty", "Kontakty s novými zprávami",
+        // "Pouze blokované kontakty"
+        std::array<QAction*, 4> filters{};
+    };
+
+    struct Deps {
+        std::function<skype::Client*()> client;  // null while there is none
+        speech::ReaderBridge& reader;
+        cSetting& settings;
+        const CommonPreferences& preferences;
+        // The open conversations with their states; none until conversations exist.
+        std::function<std::vector<ConversationMark>()> conversations;
+        // The main window's command line, cleared when the list gets the focus.
+        QString* commandLine = nullptr;
+        // Where a background refresh leaves the text it could not select again.
+        QString* reselectContact = nullptr;
+    };
+
+    static constexpr int kFilterNewMessagesItem = 3;
+
+    // What the per-contact action menu can ask for.
+    enum class Action {
+        Call,
+        NewMessage,   // and focus the sent text
+        OpenHistory,  // new message, focus the received text
+        SendFile,
+        Authorise,
+        Refuse,
+        RequestAuthorisation,
+        Unblock,
+    };
+    Q_ENUM(Action)
+
+    ContactList(Widgets widgets, Deps deps, QObject* parent = nullptr);
+
+    void FillUsersList();
+    void RefreshKeepingSelection();
+    void Command_ApplyContactFilter(bool bDoSelection);
+    QString GetContactItemString();
+    void AnnounceSelectedContact();
+    void Commmad_ShowContacts();
+    // The filter item `n` (1..4) of the View menu was chosen.
+    void chooseFilter(int n);
+    // Enter or a double click on the list.
+    void lstContact_DblClick();
+    // The list received the focus.
+    void lstContact_GotFocus();
+
+    const ContactRecords& allContacts() const { return AllContacts; }
+    const ContactRecords& shownContacts() const { return ShownContacts; }
+    // The record of list row `row`; null outside the list.
+    const ContactRecord* shownRecord(int row) const;
+    // The spoken description of list row `row` (as GetContactItemString for that row).
+    QString describeRow(int row);
+
+    // The per-contact action menu while it is open (tests answer it), else null.
+    QWidget* actionMenu() const { return actionMenu_; }
+
+    bool BackgroundRefresh = false;
+    bool SuppressAnnouncement = false;
+    bool SkipFocusAnnouncement = false;
+
+  signals:
+    // The user chose an action for the contact with `handle` in its action menu.
+    void actionChosen(ContactList::Action action, const QString& handle);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void showContactView();
+    void selectRow(int row);
+    void updateCountLabel();
+    int runActionMenu(const QString& spec);
+    QString describe(int row, bool setLabel);
+
+    Widgets w_;
+    Deps deps_;
+    ContactRecords AllContacts;
+    ContactRecords ShownContacts;
+    QWidget* actionMenu_ = nullptr;
+    size_t lastGathered_ = 0;
+
+    struct HandleHash {
+        size_t operator()(const QString& handle) const noexcept;
+    };
+};
