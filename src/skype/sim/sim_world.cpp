@@ -369,6 +369,7 @@ GroupCollection SimWorld::groupList() {
 QList<UserPtr> SimWorld::groupUsers(int type, const QString& customName) {
     requireAttached(QStringLiteral("Users"));
     QList<UserPtr> members;
+    members.reserve(userCount());
     for (int i = 1; i < userCount(); ++i) {
         if (inGroup(user(i), type, customName)) {
             members << userObject(i);
