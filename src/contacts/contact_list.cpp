@@ -287,12 +287,11 @@ void ContactList::Command_ApplyContactFilter(bool bDoSelection) {
     if (!bDoSelection) {
         return;
     }
-    if (w_.lstContact->count() > 0) {
-        if (w_.lstContact->currentRow() < 0) {
-            selectRow(0);
-        }
-        updateCountLabel();
+    if (w_.lstContact->count() > 0 && w_.lstContact->currentRow() < 0) {
+        selectRow(0);
     }
+    // Also for an empty view: the label must not keep the status of a contact now gone.
+    updateCountLabel();
     w_.lstContact->setFocus();
     AnnounceSelectedContact();
 }
@@ -452,8 +451,10 @@ const ContactRecord* ContactList::shownRecord(int row) const {
 bool ContactList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == w_.lstContact && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
-            // The window came back (after a menu or dialog): the window announces itself.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+            reason == Qt::MenuBarFocusReason) {
+            // The window or the list came back (after a menu or dialog): the window
+            // announces itself.
             SkipFocusAnnouncement = false;
         } else {
             lstContact_GotFocus();
