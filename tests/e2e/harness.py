@@ -1,8 +1,9 @@
 """Runs the real program on a private X server and session bus, the way a user meets it.
 
 A Desktop owns one Xvfb, one dbus-daemon and a throw-away home; programs started on it share
-all three, as two launches by the same user would. E2ETestCase hands out Desktops and, when
-a test fails on one, keeps its transcripts, the programs' output, the settings file and a
+all three, as two launches by the same user would. What a screen reader sees of a program,
+its accessibility tree, is read over AT-SPI. E2ETestCase hands out Desktops and, when a test
+fails on one, keeps its transcripts, the programs' output, the settings file and a
 screenshot in the output folder.
 
 Every wait here polls for a condition with a generous timeout: a slow machine makes a test
@@ -11,6 +12,7 @@ slower, never red.
 
 import configparser
 import contextlib
+import json
 import os
 import re
 import shutil
@@ -27,6 +29,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCENARIOS = os.path.join(HERE, "scenarios")
 DEFAULT_TIMEOUT = 10.0
 SETTINGS_RELATIVE = os.path.join("Vesk", "DOVRELL", "dovrell.ini")
+
+# Reads a program's accessibility tree in a process of its own (see the script).
+ACCESSIBILITY_TREE = os.path.join(HERE, "accessibility_tree.py")
+SYSTEM_PYTHON = "/usr/bin/python3"
 
 # The interface a running program publishes on the session bus.
 BUS_NAME = "cz.korvath.Pellamor"
@@ -97,6 +103,33 @@ class Transcript:
                           "%d transcript lines /%s/ in %s" % (count, pattern, self.path))
 
 
+class Accessible:
+    """One node of a program's accessibility tree, as a screen reader sees it: role name
+    ("label", "list item", ...), accessible name, a few states ("checked", "focused",
+    "selected", ...) and children."""
+
+    def __init__(self, role, name, states, children):
+        self.role = role
+        self.name = name
+        self.states = set(states)
+        self.children = [Accessible(*child) for child in children]
+
+    def find_all(self, role, name=None):
+        """This node and its descendants of `role` (and `name`, when given), depth first."""
+        found = [self] if self.role == role and name in (None, self.name) else []
+        for child in self.children:
+            found += child.find_all(role, name)
+        return found
+
+    def find(self, role, name=None):
+        """The first node of `role` (and `name`); None when there is none."""
+        found = self.find_all(role, name)
+        return found[0] if found else None
+
+    def __repr__(self):
+        return "Accessible(%r, %r)" % (self.role, self.name)
+
+
 class Program:
     """One started program: its process, its transcript and its captured output."""
 
@@ -144,6 +177,7 @@ class Desktop:
         self._x = None
         self.display_name = None
         self.bus_address = None
+        self.accessibility_problem = None  # why the last look at a program's tree failed
 
     # --- start and stop -------------------------------------------------------------------
 
@@ -165,11 +199,17 @@ class Desktop:
         self._x = xdisplay.Display(self.display_name)
 
     def _start_bus(self):
+        # Services the bus starts on demand get its environment: the accessibility bus
+        # launcher puts its socket under XDG_RUNTIME_DIR (else under ~/.cache, shared by
+        # desktops running side by side) and its address on this X server.
+        env = self._desktop_environment()
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         read_fd, write_fd = os.pipe()
         with open(os.path.join(self.work_dir, "dbus.log"), "wb") as log:
             bus = subprocess.Popen(
                 ["dbus-daemon", "--session", "--nofork", "--print-address=%d" % write_fd],
-                pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=log)
+                pass_fds=(write_fd,), env=env, cwd=self.home, stdout=subprocess.DEVNULL,
+                stderr=log)
         self._services.append(bus)
         os.close(write_fd)
         self.bus_address = self._read_first_line(read_fd, "session bus address")
@@ -200,15 +240,19 @@ class Desktop:
 
     # --- the program ----------------------------------------------------------------------
 
-    def environment(self):
+    def _desktop_environment(self):
         # The program's own PELLAMOR_* variables would change its backends; Qt must pick
         # the X server, not the offscreen platform the unit tests use.
         env = {name: value for name, value in os.environ.items()
                if not name.startswith("PELLAMOR_")
                and name not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
-        env.update(DISPLAY=self.display_name, DBUS_SESSION_BUS_ADDRESS=self.bus_address,
-                   HOME=self.home, XDG_CONFIG_HOME=self.config_home,
+        env.update(DISPLAY=self.display_name, HOME=self.home, XDG_CONFIG_HOME=self.config_home,
                    XDG_RUNTIME_DIR=self.runtime_dir)
+        return env
+
+    def environment(self):
+        env = self._desktop_environment()
+        env.update(DBUS_SESSION_BUS_ADDRESS=self.bus_address)
         return env
 
     def launch(self, *arguments, scenario_file=None):
@@ -298,11 +342,16 @@ class Desktop:
     def any_viewable(self, title):
         return any(self.is_viewable(wid) for wid in self.window_ids(title))
 
+    def focus(self, wid):
+        """Gives the window the keyboard focus once it is on screen, as a window manager
+        does when the user switches to it."""
+        self.wait_viewable(wid)
+        self._xdotool("windowfocus", "--sync", str(wid))
+
     def keys(self, wid, *keys):
         """Focuses the window once it is on screen and types the keys through XTEST, as a
         keyboard would."""
-        self.wait_viewable(wid)
-        self._xdotool("windowfocus", "--sync", str(wid))
+        self.focus(wid)
         self._xdotool("key", "--delay", "50", *keys)
 
     def focused_window(self):
@@ -324,6 +373,49 @@ class Desktop:
                                              data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         window.send_event(event, event_mask=X.NoEventMask)
         x.flush()
+
+    # --- what a screen reader reads ------------------------------------------------------
+
+    def accessible_tree(self, program):
+        """The program's accessibility tree read over AT-SPI, or None while it cannot be read
+        (accessibility_problem says why). The first look starts the accessibility bus; a
+        program that is already running registers on it a moment later."""
+        try:
+            import gi
+            gi.require_version("Atspi", "2.0")
+        except (ImportError, ValueError) as error:
+            raise unittest.SkipTest("AT-SPI for Python missing (scripts/setup installs "
+                                    "gir1.2-atspi-2.0): %s" % error)
+        result = subprocess.run([SYSTEM_PYTHON, ACCESSIBILITY_TREE, str(program.popen.pid)],
+                                env=self.environment(), timeout=60, capture_output=True,
+                                text=True)
+        if result.returncode != 0:
+            # Such as a node that went away while it was read: the next look sees the new tree.
+            lines = result.stderr.strip().splitlines()
+            self.accessibility_problem = "reading it failed: %s" % (lines[-1] if lines else
+                                                                     result.returncode)
+            return None
+        tree = json.loads(result.stdout)
+        if not tree:
+            self.accessibility_problem = "%s is not registered on the accessibility bus" % (
+                program.name)
+            return None
+        self.accessibility_problem = None
+        return Accessible(*tree)
+
+    def wait_accessible(self, program, condition, what, timeout=DEFAULT_TIMEOUT):
+        """Reads the accessibility tree until `condition(tree)` returns something true, which
+        is returned."""
+        def look():
+            tree = self.accessible_tree(program)
+            return condition(tree) if tree is not None else None
+
+        try:
+            return wait_until(look, timeout, what, interval=0.1)
+        except AssertionError as error:
+            if self.accessibility_problem:
+                raise AssertionError("%s; last look: %s" % (error, self.accessibility_problem))
+            raise
 
     def screenshot(self, path):
         """Saves the whole screen as PNG; false when no screenshot could be taken."""
@@ -356,6 +448,24 @@ class E2ETestCase(unittest.TestCase):
         finally:
             desktop.stop()
             shutil.rmtree(work_dir, ignore_errors=True)
+
+    def assert_accessible(self, desktop, program, read, expected, what):
+        """Reads the program's accessibility tree until `read(tree)` equals `expected`; when
+        it never does, fails showing what was read last, or why nothing could be read."""
+        seen = []
+
+        def matches(tree):
+            seen.append(read(tree))
+            return seen[-1] == expected
+
+        try:
+            desktop.wait_accessible(program, matches, what)
+            return
+        except AssertionError as error:
+            timeout = error
+        if seen:
+            self.assertEqual(expected, seen[-1], what)
+        raise timeout
 
     def output_path(self, *names):
         """A path in this test's output folder, which is created."""
