@@ -9,11 +9,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <string_view>
-#include <unordered_map>
 
 #include "app/csetting.h"
 #include "contacts/contact_ordering.h"
+#include "contacts/list_texts.h"
 #include "dialogs/frm_action.h"
 #include "platform/debug_output.h"
 #include "platform/step.h"
@@ -87,77 +86,7 @@ QString specialStatusText(qint32 status) {
     }
 }
 
-// When the rows [head, head + count) differ from `texts` only by one item that moved from
-// one end of the range to the other (a contact whose status changed), moves that item and
-// returns true.
-bool moveOne(QListWidget& list, const QStringList& texts, int head, int count) {
-    const auto sameShifted = [&](int oldFrom, int newFrom) {
-        for (int i = 0; i < count - 1; ++i) {
-            if (list.item(oldFrom + i)->text() != texts.at(newFrom + i)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    const int last = head + count - 1;
-    if (sameShifted(head + 1, head)) {  // the first row moved down to the last
-        QListWidgetItem* item = list.takeItem(head);
-        item->setText(texts.at(last));
-        list.insertItem(last, item);
-        return true;
-    }
-    if (sameShifted(head, head + 1)) {  // the last row moved up to the first
-        QListWidgetItem* item = list.takeItem(last);
-        item->setText(texts.at(head));
-        list.insertItem(head, item);
-        return true;
-    }
-    return false;
-}
-
-// Replaces the list's items with `texts`, touching only the rows that differ: a status
-// event moves one contact, and rebuilding thousands of items for it would be slow. The
-// list is left without a current row, as after clearing it.
-void setItems(QListWidget& list, const QStringList& texts) {
-    const int before = list.count();
-    const int after = static_cast<int>(texts.size());
-    int head = 0;
-    while (head < before && head < after && list.item(head)->text() == texts.at(head)) {
-        ++head;
-    }
-    int tail = 0;
-    while (tail < before - head && tail < after - head &&
-           list.item(before - 1 - tail)->text() == texts.at(after - 1 - tail)) {
-        ++tail;
-    }
-    const int oldMiddle = before - head - tail;
-    const int newMiddle = after - head - tail;
-    if (oldMiddle == newMiddle && oldMiddle > 1 && moveOne(list, texts, head, oldMiddle)) {
-        list.setCurrentRow(-1);
-        list.clearSelection();
-        return;
-    }
-    const int common = std::min(oldMiddle, newMiddle);
-    for (int i = 0; i < common; ++i) {
-        list.item(head + i)->setText(texts.at(head + i));
-    }
-    if (newMiddle > oldMiddle) {
-        list.insertItems(head + common, texts.mid(head + common, newMiddle - common));
-    } else {
-        for (int row = head + oldMiddle - 1; row >= head + common; --row) {
-            delete list.takeItem(row);
-        }
-    }
-    list.setCurrentRow(-1);
-    list.clearSelection();
-}
-
 }  // namespace
-
-size_t ContactList::HandleHash::operator()(const QString& handle) const noexcept {
-    return std::hash<std::u16string_view>{}(std::u16string_view(
-        reinterpret_cast<const char16_t*>(handle.utf16()), static_cast<size_t>(handle.size())));
-}
 
 ContactList::ContactList(Widgets widgets, Deps deps, QObject* parent)
     : QObject(parent), w_(widgets), deps_(std::move(deps)) {
@@ -187,9 +116,8 @@ void ContactList::FillUsersList() {
     }
     skype::Client* client = deps_.client ? deps_.client() : nullptr;
     if (client) {
-        // handle -> index in AllContacts: one lookup per group member, not a search.
-        std::unordered_map<QString, size_t, HandleHash> byHandle;
-        byHandle.reserve(lastGathered_ + lastGathered_ / 4 + 16);
+        // One lookup per group member, not a search of AllContacts.
+        byHandle_.reset(lastGathered_);
         skype::GroupCollection groups;
         step([&] { groups = client->ContactGroups(); });
         for (const skype::GroupPtr& group : groups) {
@@ -205,9 +133,9 @@ void ContactList::FillUsersList() {
                 }
                 QString handle;
                 step([&] { handle = user->Handle(); });
-                const auto found = byHandle.find(handle);
-                if (found != byHandle.end()) {
-                    ContactRecord& record = AllContacts.at(found->second);
+                const qsizetype found = byHandle_.find(AllContacts, handle);
+                if (found >= 0) {
+                    ContactRecord& record = AllContacts.at(static_cast<size_t>(found));
                     if (type == kGroupNoInformation) {
                         record.Status = kStatusNoInformation;
                     } else if (type == kGroupBlocked) {
@@ -216,7 +144,7 @@ void ContactList::FillUsersList() {
                     continue;
                 }
                 AllContacts.push_back(recordFor(*user, handle, type));
-                byHandle.emplace(handle, AllContacts.size() - 1);
+                byHandle_.insert(AllContacts, AllContacts.size() - 1);
             }
         }
         lastGathered_ = AllContacts.size();
@@ -237,13 +165,14 @@ void ContactList::RefreshKeepingSelection() {
     SuppressAnnouncement = true;
     FillUsersList();
     if (!BackgroundRefresh) {
-        for (int i = 0; i < w_.lstContact->count(); ++i) {
-            if (w_.lstContact->item(i)->text() == remembered) {
-                platform::OutputDebugString(
-                    QStringLiteral("SkypeEvent : lstContact.ListIndex = %1").arg(i));
-                selectRow(i);
-                break;
-            }
+        // The texts just given to the list: searching them spares a conversion per row.
+        const qsizetype found = shownItems_.indexOf(remembered);
+        const int i = static_cast<int>(found);
+        if (found >= 0 && i < w_.lstContact->count() &&
+            w_.lstContact->item(i)->text() == remembered) {
+            platform::OutputDebugString(
+                QStringLiteral("SkypeEvent : lstContact.ListIndex = %1").arg(i));
+            selectRow(i);
         }
     } else if (deps_.reselectContact) {
         *deps_.reselectContact = remembered;
@@ -283,7 +212,8 @@ void ContactList::Command_ApplyContactFilter(bool bDoSelection) {
         }
         return false;
     });
-    setItems(*w_.lstContact, items);
+    contacts::setListTexts(*w_.lstContact, shownItems_, items);
+    shownItems_ = std::move(items);
     if (!bDoSelection) {
         return;
     }

@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <vector>
 
 #include "contacts/contact_record.h"
+#include "contacts/handle_index.h"
 
 class QAction;
 class QEvent;
@@ -124,8 +126,6 @@ class ContactList : public QObject {
     ContactRecords ShownContacts;
     QWidget* actionMenu_ = nullptr;
     size_t lastGathered_ = 0;
-
-    struct HandleHash {
-        size_t operator()(const QString& handle) const noexcept;
-    };
+    contacts::HandleIndex byHandle_;
+    QStringList shownItems_;  // the texts last given to the list, row by row
 };

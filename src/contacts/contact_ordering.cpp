@@ -61,30 +61,30 @@ int groupedPass(qint32 status) {
 constexpr std::size_t kGroupedPassCount = 6;
 
 ContactRecord shownCopy(const ContactRecord& record) {
-    ContactRecord copy;
-    copy.Handle = record.Handle;
-    copy.Text = record.Text;
-    copy.SortKey = record.SortKey;
-    copy.Status = record.Status;
-    copy.ConversationState = record.ConversationState;
+    ContactRecord copy = record;
+    copy.Hidden = false;
     return copy;
 }
 
-// Sorts small (key, position) pairs and moves each record once: the records themselves
-// are large, and the list is sorted again on every status event.
+// Sorts the keys with their positions packed into one integer and moves each record once:
+// the records are large, and the list is sorted again on every status event. Keys stay
+// below 2^33 (five positions of at most 64 in base 100) and positions below 2^31, so one
+// 64-bit number orders by key, then by position, which keeps ties in their order.
 void sortByKey(ContactRecords& records) {
-    std::vector<std::pair<double, size_t>> order;
+    constexpr int kPositionBits = 31;
+    Q_ASSERT(records.size() < (size_t{1} << kPositionBits));
+    std::vector<std::uint64_t> order;
     order.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         records[i].SortKey = ContactSortKey(records[i].Text);
-        order.emplace_back(records[i].SortKey, i);
+        order.push_back((static_cast<std::uint64_t>(records[i].SortKey) << kPositionBits) | i);
     }
-    // Ties keep their positions, so the order is stable.
     std::sort(order.begin(), order.end());
     ContactRecords sorted;
     sorted.reserve(records.size());
-    for (const auto& entry : order) {
-        sorted.push_back(std::move(records[entry.second]));
+    constexpr std::uint64_t kPositionMask = (std::uint64_t{1} << kPositionBits) - 1;
+    for (const std::uint64_t entry : order) {
+        sorted.push_back(std::move(records[entry & kPositionMask]));
     }
     records = std::move(sorted);
 }
@@ -105,18 +105,18 @@ void markNewMessages(ContactRecords& records, bool newMessagesTicked,
     }
 }
 
-// Filters 1 and 3: one scan sorts the records into the six status groups, in order.
+// Filters 1 and 3: the records in the six status groups, group by group, each in order.
 void appendGrouped(const ContactRecords& records, bool skipHidden, ContactRecords& shown) {
-    std::array<std::vector<const ContactRecord*>, kGroupedPassCount> groups;
-    for (const ContactRecord& record : records) {
-        const int pass = groupedPass(record.Status);
-        if (pass >= 0 && !(skipHidden && record.Hidden)) {
-            groups[static_cast<std::size_t>(pass)].push_back(&record);
-        }
+    std::vector<std::int8_t> passes(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const bool skipped = skipHidden && records[i].Hidden;
+        passes[i] = static_cast<std::int8_t>(skipped ? -1 : groupedPass(records[i].Status));
     }
-    for (const auto& group : groups) {
-        for (const ContactRecord* record : group) {
-            shown.push_back(shownCopy(*record));
+    for (std::int8_t pass = 0; pass < static_cast<std::int8_t>(kGroupedPassCount); ++pass) {
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (passes[i] == pass) {
+                shown.push_back(shownCopy(records[i]));
+            }
         }
     }
 }

@@ -26,6 +26,7 @@ SimClient::SimClient(Scenario scenario, platform::Transcript* transcript, QObjec
 SimClient::~SimClient() {
     // Handles held elsewhere keep the state; without a client their actions fail.
     world_->setSink(nullptr);
+    world_->dropObjectCache();
     world_->onPermissionPrompt = nullptr;
     world_->onAccessGranted = nullptr;
     delete prompt_.data();

@@ -176,7 +176,15 @@ int SimWorld::requireUser(const QString& handle) const {
 }
 
 UserPtr SimWorld::userObject(int index) {
-    return std::make_shared<SimUser>(shared_from_this(), index);
+    const auto slot = static_cast<size_t>(index);
+    if (slot >= userObjects_.size()) {
+        userObjects_.resize(users_.size());
+    }
+    UserPtr& object = userObjects_[slot];
+    if (!object) {
+        object = std::make_shared<SimUser>(shared_from_this(), index);
+    }
+    return object;
 }
 
 int SimWorld::buddyStatus(int index) const {

@@ -130,7 +130,11 @@ class SimWorld : public std::enable_shared_from_this<SimWorld> {
     UserState& user(int index) { return users_[static_cast<size_t>(index)]; }
     const UserState& user(int index) const { return users_[static_cast<size_t>(index)]; }
     int userCount() const { return static_cast<int>(users_.size()); }
+    // The one object of user `index`, made on first use: the contact list walks every group
+    // on each status event, and a new object per member would dominate that walk.
     UserPtr userObject(int index);
+    // Drops the cached objects, which hold the world: the client calls it when it goes.
+    void dropObjectCache() { userObjects_.clear(); }
     QVariant userProperty(int index, const QString& name) const;
     void setUserProperty(int index, const QString& name, const QVariant& value);
     void setAuthorized(int index, bool authorized);
@@ -184,8 +188,9 @@ class SimWorld : public std::enable_shared_from_this<SimWorld> {
     platform::Transcript* transcript_;
     EventSink* sink_ = nullptr;
     std::mt19937 dice_;
-    std::vector<UserState> users_;  // the own user first
-    QHash<QString, int> byHandle_;  // case-folded handle -> index
+    std::vector<UserState> users_;      // the own user first
+    std::vector<UserPtr> userObjects_;  // by index; empty entries are made on first use
+    QHash<QString, int> byHandle_;      // case-folded handle -> index
     QStringList customGroups_;
     std::vector<CallState> calls_;
     std::vector<MessageState> messages_;
