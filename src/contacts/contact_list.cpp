@@ -133,6 +133,9 @@ void ContactList::FillUsersList() {
                 }
                 QString handle;
                 step([&] { handle = user->Handle(); });
+                if (handle.isEmpty()) {
+                    continue;  // a user the client cannot name cannot be acted on either
+                }
                 const qsizetype found = byHandle_.find(AllContacts, handle);
                 if (found >= 0) {
                     ContactRecord& record = AllContacts.at(static_cast<size_t>(found));
