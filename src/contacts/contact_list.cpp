@@ -230,14 +230,7 @@ void ContactList::Command_ApplyContactFilter(bool bDoSelection) {
 }
 
 QString ContactList::GetContactItemString() {
-    return describe(w_.lstContact->currentRow(), true);
-}
-
-QString ContactList::describeRow(int row) {
-    return describe(row, true);
-}
-
-QString ContactList::describe(int row, bool setLabel) {
+    const int row = w_.lstContact->currentRow();
     const ContactRecord* record = shownRecord(row);
     if (!record || record->Handle.isEmpty() || row >= w_.lstContact->count()) {
         return {};
@@ -265,9 +258,7 @@ QString ContactList::describe(int row, bool setLabel) {
             status = QLatin1Char(' ') + special;
         }
     }
-    if (setLabel) {
-        w_.Label1->setText(status + (mood.isEmpty() ? QString() : QStringLiteral(" - ")) + mood);
-    }
+    w_.Label1->setText(status + (mood.isEmpty() ? QString() : QStringLiteral(" - ")) + mood);
     return itemText + status + (mood.isEmpty() ? QString() : QLatin1Char(' ') + mood);
 }
 

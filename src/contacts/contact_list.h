@@ -96,9 +96,6 @@ class ContactList : public QObject {
     const ContactRecords& shownContacts() const { return ShownContacts; }
     // The record of list row `row`; null outside the list.
     const ContactRecord* shownRecord(int row) const;
-    // The spoken description of list row `row` (as GetContactItemString for that row).
-    QString describeRow(int row);
-
     // The per-contact action menu while it is open (tests answer it), else null.
     QWidget* actionMenu() const { return actionMenu_; }
 
@@ -118,7 +115,6 @@ class ContactList : public QObject {
     void selectRow(int row);
     void updateCountLabel();
     int runActionMenu(const QString& spec);
-    QString describe(int row, bool setLabel);
 
     Widgets w_;
     Deps deps_;

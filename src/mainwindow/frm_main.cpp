@@ -21,6 +21,7 @@
 #include "platform/step.h"
 #include "skype/client.h"
 #include "speech/common_preferences.h"
+#include "speech/edit/edit_wrappers.h"
 #include "speech/speech_output.h"
 #include "speech/ui_colours.h"
 
@@ -66,8 +67,7 @@ void frmMain::createContactList() {
     widgets.txtInfoReceived = txtInfoReceived;
     widgets.txtInfo = txtInfo;
     widgets.Line3 = Line3;
-    widgets.filters = {menus.mnuShowContacts, menus.mnuShowOnlineOnly, menus.mnuShowContactsChat,
-                       menus.mnuShowBlockedOnly};
+    widgets.filters = menus.contactFilters();
     ContactList::Deps deps{[this] { return oSkype_.get(); },
                            speech_->bridge(),
                            deps_.settings,
@@ -80,7 +80,6 @@ void frmMain::createContactList() {
     connect(this, &frmMain::contactsDelivered, list, &ContactList::FillUsersList);
     connect(this, &frmMain::contactActionRequested, list, &ContactList::lstContact_DblClick);
     connect(this, &frmMain::showContactsRequested, list, &ContactList::Commmad_ShowContacts);
-    contactItemText = [list](int row) { return list->describeRow(row); };
 }
 
 namespace {
@@ -262,18 +261,27 @@ void frmMain::changeEvent(QEvent* event) {
     }
 }
 
-void frmMain::showWithStyle() {
+// The window state the Style setting asks for: 1 minimised, 2 maximised, else normal.
+Qt::WindowState frmMain::styleState() const {
     int style = 0;
     platform::step([&] { style = deps_.settings.Style(); });
     switch (style) {
         case 1:
-            showMinimized();
-            break;
+            return Qt::WindowMinimized;
         case 2:
-            showMaximized();
-            break;
+            return Qt::WindowMaximized;
         default:
-            showNormal();
-            break;
+            return Qt::WindowNoState;
     }
+}
+
+void frmMain::showWithStyle() {
+    setWindowState(styleState());
+    show();
+}
+
+// Out of sight, with no taskbar button; the program lives on in the tray.
+void frmMain::hideToTray() {
+    hide();
+    speech::HideOwnerWindow(this);
 }

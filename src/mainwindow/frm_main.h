@@ -67,6 +67,9 @@ class frmMain : public QMainWindow {
     static constexpr const char* kDesignCaption = "Loading_Phone";
     static constexpr const char* kSecondCaption = "VeskPhoneLoading";
     static constexpr int kMaxTextSize = 200;  // CommandLarger never goes past this (points)
+    // Commands of the tray menu, as LastTrayCommand holds them.
+    static constexpr int kTrayOpen = 10;
+    static constexpr int kTrayExit = 99;
 
     explicit frmMain(Deps deps, QWidget* parent = nullptr);
     ~frmMain() override;
@@ -117,8 +120,6 @@ class frmMain : public QMainWindow {
     QString ReselectContact;
     QString LastSpokenTooltip;
     bool TrayMenuOpen = false;
-    // The spoken description of contact-list row `row`; by default the row's text.
-    std::function<QString(int row)> contactItemText;
 
     // Controls and timers (public so the behaviours of the window and tests reach them).
     QLineEdit* txtAddress = nullptr;
@@ -181,7 +182,9 @@ class frmMain : public QMainWindow {
     void connectCommands();
     void applyColours();
     void applyMenuStyle();
+    Qt::WindowState styleState() const;
     void showWithStyle();
+    void hideToTray();
     void fitToScreen();
     mainwindow::LayoutInput layoutInput(int fontSize) const;
     bool roomForTextSize(int points) const;

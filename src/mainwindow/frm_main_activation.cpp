@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include "contacts/contact_list.h"
 #include "dialogs/show_dialog.h"
 #include "mainwindow/foreground.h"
 #include "mainwindow/frm_main.h"
@@ -60,9 +61,9 @@ void frmMain::announceFocusedControl() {
             }
             ReselectContact.clear();
         }
-        value = contactItemText
-                    ? contactItemText(lstContact->currentRow())
-                    : (lstContact->currentItem() ? lstContact->currentItem()->text() : QString());
+        if (contactList_) {
+            value = contactList_->GetContactItemString();
+        }
     } else if (focus == lstOpenContact) {
         value = lstOpenContact->currentItem() ? lstOpenContact->currentItem()->text() : QString();
     } else if (focus == txtInfoReceived || focus == txtInfo) {

@@ -11,13 +11,9 @@
 #include "platform/single_instance.h"
 #include "platform/step.h"
 #include "skype/client.h"
-#include "speech/edit/edit_wrappers.h"
 #include "speech/speech_output.h"
 
 namespace {
-
-constexpr int kKeyF4 = 115;
-constexpr int kTrayExit = 99;
 
 enum ExitAnswer { kExitNow = 1, kHideNow = 2, kAlwaysExit = 3, kAlwaysHide = 4 };
 
@@ -35,7 +31,7 @@ QString exitQuestionSpec() {
 // close request, as its close box does; such a request that arrives while Alt, pressed in
 // this window with no key since, is still held counts as Alt+F4 too.
 bool frmMain::closeRequestIsAltF4() const {
-    if (LastKeyCode == kKeyF4 && LastShift == platform::kAltMask) {
+    if (LastKeyCode == platform::kKeyF4 && LastShift == platform::kAltMask) {
         return true;
     }
     return LastKeyCode == platform::kKeyMenu && altAlone_ &&
@@ -53,8 +49,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
             return;
         case CloseOutcome::Hide:
             event->ignore();
-            hide();
-            speech::HideOwnerWindow(this);
+            hideToTray();
             return;
         case CloseOutcome::Exit:
             ExitSequence();

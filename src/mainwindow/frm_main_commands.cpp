@@ -10,20 +10,17 @@
 #include "platform/step.h"
 #include "resources/string_table.h"
 #include "speech/common_preferences.h"
-#include "speech/edit/edit_wrappers.h"
 #include "speech/file_routines.h"
 #include "speech/speech_output.h"
 
 namespace {
 
 constexpr int kHelpFailedText = 500;
-constexpr int kTrayExit = 99;
 
 }  // namespace
 
 void frmMain::mnuHide_Click() {
-    hide();
-    speech::HideOwnerWindow(this);
+    hideToTray();
 }
 
 void frmMain::mnuFileClose_Click() {

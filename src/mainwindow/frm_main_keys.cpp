@@ -11,20 +11,12 @@
 #include "platform/keys.h"
 #include "speech/speech_output.h"
 
-namespace {
-
-constexpr int kKeyF4 = 115;
-constexpr int kKeyF6 = 117;
-constexpr int kKeyF10 = 121;
-
-}  // namespace
-
 // Every key pressed in the window, before the focused control sees it.
 void frmMain::Form_KeyDown(int keyCode, int shift) {
     LastKeyCode = keyCode;
     LastShift = shift;
     altAlone_ = keyCode == platform::kKeyMenu;
-    if (keyCode == kKeyF4 && shift == platform::kAltMask) {
+    if (keyCode == platform::kKeyF4 && shift == platform::kAltMask) {
         // Without a window manager nobody else turns Alt+F4 into a close request.
         QTimer::singleShot(0, this, [this] { close(); });
         return;
@@ -56,7 +48,7 @@ bool frmMain::controlKeyDown(QObject* control, int keyCode, int shift) {
             return true;
         }
     }
-    if (keyCode == kKeyF10 && shift == 0) {
+    if (keyCode == platform::kKeyF10 && shift == 0) {
         openMenuBar();
         return true;
     }
@@ -84,7 +76,7 @@ bool frmMain::controlKeyUp(QObject* control, int keyCode, int shift) {
             CommandSmaller();
             return true;
         }
-        if (keyCode == kKeyF6 && shift == 0) {
+        if (keyCode == platform::kKeyF6 && shift == 0) {
             CommandRead();
             return true;
         }

@@ -112,17 +112,7 @@ bool frmMain::Form_Load() {
     // 7. The settings file, the general settings, the window state.
     step([&] { SettingsPath = ResolveSettingsPath(InstallPath(deps_.preferences.InstallFolder)); });
     step([&] { deps_.settings.InitGeneral(SettingsPath, QString()); });
-    switch (deps_.settings.Style()) {
-        case 1:
-            setWindowState(Qt::WindowMinimized);
-            break;
-        case 2:
-            setWindowState(Qt::WindowMaximized);
-            break;
-        default:
-            setWindowState(Qt::WindowNoState);
-            break;
-    }
+    setWindowState(styleState());
     lstContact->hide();
 
     // 8. The tray icon; the text boxes stay hidden until a conversation opens.
@@ -140,8 +130,7 @@ bool frmMain::Form_Load() {
     debugLine(QStringLiteral("3"));
 
     // 10. The contact filter's tick, the font sizes.
-    const std::array<QAction*, 4> filters{menus.mnuShowContacts, menus.mnuShowOnlineOnly,
-                                          menus.mnuShowContactsChat, menus.mnuShowBlockedOnly};
+    const std::array<QAction*, 4> filters = menus.contactFilters();
     const int filter = deps_.settings.ShowContactsFilter();
     for (size_t i = 0; i < filters.size(); ++i) {
         filters.at(i)->setChecked(static_cast<int>(i) + 1 == filter);
@@ -151,8 +140,7 @@ bool frmMain::Form_Load() {
 
     // 11. Hidden in the tray with "/h", else shown.
     if (CommandLine.contains(QStringLiteral("/h"))) {
-        hide();
-        speech::HideOwnerWindow(this);
+        hideToTray();
     } else {
         showWithStyle();
         Layout();

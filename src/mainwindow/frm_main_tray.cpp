@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kLeftButtonUp = 514;
 constexpr int kRightButtonUp = 517;
-constexpr int kTrayOpen = 10;
-constexpr int kTrayExit = 99;
 
 }  // namespace
 

@@ -110,8 +110,7 @@ void buildView(MainMenus& m, QMenuBar* bar) {
         addItem(m.mnuView, "mnuShowContactsChat", QStringLiteral("Kontakty s novými zprávami"));
     m.mnuShowBlockedOnly =
         addItem(m.mnuView, "mnuShowBlockedOnly", QStringLiteral("Pouze blokované kontakty"));
-    for (QAction* filter :
-         {m.mnuShowContacts, m.mnuShowOnlineOnly, m.mnuShowContactsChat, m.mnuShowBlockedOnly}) {
+    for (QAction* filter : m.contactFilters()) {
         filter->setCheckable(true);
     }
 }

@@ -57,6 +57,11 @@ struct MainMenus {
     QMenu* mnuHelp = nullptr;
     QAction* mnuHelpOpen = nullptr;
     QAction* mnuHelpAbout = nullptr;
+
+    // The View menu's contact filters, in the order of their numbers 1 to 4.
+    std::array<QAction*, 4> contactFilters() const {
+        return {mnuShowContacts, mnuShowOnlineOnly, mnuShowContactsChat, mnuShowBlockedOnly};
+    }
 };
 
 // Fills `bar` with the menus. Every action gets its item's name as object name; the four

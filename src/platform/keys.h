@@ -37,6 +37,9 @@ enum KeyCode : int {
     kKeyDecimal = 110,
     kKeyDivide = 111,
     kKeyF1 = 112,
+    kKeyF4 = 115,
+    kKeyF6 = 117,
+    kKeyF10 = 121,
 };
 
 enum ShiftMask : int { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
