@@ -230,7 +230,7 @@ class RegFile {
     bool setValue(const QString& key, const QString& name, const QString& valueText);
     bool removeValues(qsizetype section, const QString& name);
 
-    bool save(const QString& path) const;
+    bool save(const QString& path);
 
   private:
     qsizetype unitSize() const { return encoding_ == TextEncoding::Utf16LeBom ? 2 : 1; }
@@ -244,6 +244,7 @@ class RegFile {
     bool appendSection(const QString& key, const QString& text);
     bool makeLine(const QString& text, const QByteArray& end, Line& line);
     void convertToUtf8();
+    QByteArray serialize() const;
 
     TextEncoding encoding_ = TextEncoding::Utf8;
     QByteArray original_;
@@ -502,11 +503,25 @@ bool RegFile::removeValues(qsizetype section, const QString& name) {
     return removed;
 }
 
-bool RegFile::save(const QString& path) const {
+QByteArray RegFile::serialize() const {
     QByteArray bytes = byteOrderMark(encoding_);
     for (const Line& line : lines_) {
         bytes += line.content;
         bytes += line.end;
+    }
+    return bytes;
+}
+
+bool RegFile::save(const QString& path) {
+    QByteArray bytes = serialize();
+    if (encoding_ == TextEncoding::Windows1250 &&
+        decodeTextFile(bytes).encoding != TextEncoding::Windows1250) {
+        // The edit left only bytes that are also valid UTF-8, so the next read would take
+        // the file for UTF-8 and see other characters; store it as UTF-8 instead, as the
+        // settings file does. Every Windows-1250 byte decodes to its own character, so
+        // nothing is lost.
+        convertToUtf8();
+        bytes = serialize();
     }
     if (bytes == original_) {
         return true;

@@ -23,7 +23,10 @@ using RegistryValue = std::variant<QString, quint32>;
 // In the file the root may also be spelled HKCU; keys under other roots are kept but never
 // matched. When a key appears twice, the first one is read and written. The file is read
 // afresh on every call; a write changes only the line of that value and saves atomically,
-// in the encoding and line-end style the file was read in. Lines the reader does not
+// in the encoding and line-end style the file was read in. A file that is not valid UTF-8
+// is read as Windows-1250; when a write or delete would leave it with no byte that is
+// invalid in UTF-8, the whole file is saved as UTF-8 instead, or the next read would take
+// it for UTF-8 and every other accented value would change. Lines the reader does not
 // understand (other value types, comments, garbage) are kept as they are, and a file that
 // could not be fully parsed is copied to FILE.bak before every rewrite.
 class Registry {

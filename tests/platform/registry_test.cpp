@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <functional>
+#include <map>
 
 #include "platform/atomic_file.h"
 #include "support/encoded_text.h"
@@ -296,6 +297,70 @@ TEST_F(RegistryTest, AnsiFileStaysWindows1250) {
     EXPECT_EQ(readAllBytes(path), expected.toUtf8());
     EXPECT_EQ(registry.read(kVoice, QStringLiteral("Voice")),
               RegistryValue(QStringLiteral("Kateřina")));
+}
+
+// An edit must never change how the rest of the file reads. Windows-1250 is recognised by
+// bytes that are invalid in UTF-8: when an edit removes the last of them, the file must not
+// be read back as UTF-8 with its other accented letters turned into something else.
+TEST_F(RegistryTest, EditLeavesEveryOtherValueAsItWas) {
+    const QString text = QStringLiteral(
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Korvath\\Common]\r\n"
+        "\"Nick\"=\"Dvořák\"\r\n"
+        "\"Mood\"=\"ÚŽAS\"\r\n"
+        "\"Count\"=dword:00000007\r\n"
+        "; ÚŽAS in a comment\r\n");
+    // "ÚŽ" in Windows-1250 is 0xDA 0x8E, a valid UTF-8 sequence ("ڎ").
+    const QByteArray ansi = windows1250(text);
+    ASSERT_TRUE(
+        ansi.contains("\"Mood\"=\"\xDA\x8E"
+                      "AS\""));
+    const QStringList names{QStringLiteral("Nick"), QStringLiteral("Mood"), QStringLiteral("Count"),
+                            QStringLiteral("Other"), QStringLiteral("Unassigned")};
+    struct Case {
+        const char* what;
+        QByteArray file;
+        std::function<bool(Registry&)> edit;
+        QString name;                          // the value the edit changes
+        std::optional<RegistryValue> written;  // what it reads afterwards
+    };
+    const auto writeNick = [](Registry& r) {
+        return r.writeString(kCommon, QStringLiteral("Nick"), QStringLiteral("Dvorak"));
+    };
+    const Case cases[] = {
+        {"Windows-1250, the only non-UTF-8 bytes overwritten", ansi, writeNick,
+         QStringLiteral("Nick"), QStringLiteral("Dvorak")},
+        {"Windows-1250, the only non-UTF-8 bytes deleted", ansi,
+         [](Registry& r) { return r.deleteValue(kCommon, QStringLiteral("Nick")); },
+         QStringLiteral("Nick"), std::nullopt},
+        {"Windows-1250, a character it cannot hold", ansi,
+         [](Registry& r) {
+             return r.writeString(kCommon, QStringLiteral("Other"), QStringLiteral("日本 ÚŽAS"));
+         },
+         QStringLiteral("Other"), QStringLiteral("日本 ÚŽAS")},
+        // 0x81 has no character in Windows-1250, yet it must survive the change to UTF-8.
+        {"Windows-1250 with an unassigned byte", ansi + "\"Unassigned\"=\"\xC2\x81\"\r\n",
+         writeNick, QStringLiteral("Nick"), QStringLiteral("Dvorak")},
+        {"UTF-8", text.toUtf8(), writeNick, QStringLiteral("Nick"), QStringLiteral("Dvorak")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAllBytes(path, c.file);
+        ASSERT_EQ(registry.read(kCommon, QStringLiteral("Mood")),
+                  RegistryValue(QStringLiteral("ÚŽAS")));
+        std::map<QString, std::optional<RegistryValue>> expected;
+        for (const QString& name : names) {
+            expected[name] = registry.read(kCommon, name);
+        }
+        expected[c.name] = c.written;
+
+        ASSERT_TRUE(c.edit(registry));
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(registry.read(kCommon, name), expected[name]);
+        }
+        EXPECT_FALSE(QFileInfo::exists(bakPath));
+    }
 }
 
 // Files that are damaged or not registry files at all: reading never fails, a write
