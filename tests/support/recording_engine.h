@@ -9,6 +9,11 @@
 // A speech engine that records every call as one line: the operation and its arguments
 // separated by "|". EngineSpeak hands out stream numbers 1, 2, 3...; the test fires the
 // word and end notifications itself. An operation named in `failing` throws EngineError.
+//
+// Like the real engines (espeak-ng and the silent one) it speaks one utterance at a time and
+// notifies only after EngineSetNotify(true): EngineSpeak and EngineStop stop the utterance
+// being spoken and report its end at once, from inside the call (EngineSpeak before it
+// returns the new number); after its end an utterance reports nothing more.
 class RecordingEngine final : public speech::SpeechEngine {
   public:
     QStringList calls;
@@ -16,10 +21,11 @@ class RecordingEngine final : public speech::SpeechEngine {
     QSet<QString> failing;
     qint32 rate = 0;
     qint32 volume = 100;
-    qint32 lastStream = 0;
-    // Reports the end of the last utterance from inside EngineStop, as some engines do.
-    bool endOnStop = false;
-    // Returned by EngineSpeak instead of a new stream number when set to 0 or less.
+    qint32 lastStream = 0;  // the last stream number handed out
+    qint32 speaking = 0;    // the utterance being spoken, 0 when idle
+    bool notifyOn = false;
+    // Returned by EngineSpeak instead of a new stream number when set to 0 or less; nothing
+    // is then spoken.
     std::optional<qint32> speakResult;
 
     // The texts handed to EngineSpeak, in order.
@@ -40,11 +46,21 @@ class RecordingEngine final : public speech::SpeechEngine {
         return n;
     }
 
+    // The utterance being spoken reaches a word; nothing happens while idle.
     void fireWord(qint32 characterPosition, qint32 length) {
-        emit notify(speech::kEngineWord, lastStream, 0, characterPosition, 0, length);
+        if (speaking > 0) {
+            send(speech::kEngineWord, speaking, characterPosition, length);
+        }
     }
-    void fireEnd(qint32 stream) { emit notify(speech::kEngineEndStream, stream, 0, 0, 0, 0); }
-    void fireEnd() { fireEnd(lastStream); }
+    // The utterance being spoken ends; nothing happens while idle.
+    void fireEnd() { stopSpeaking(); }
+    // A notification of utterance `stream` whatever its state: one that was already on its
+    // way when the utterance stopped. Neither real engine sends these; they show that the
+    // service survives an engine that does.
+    void fireLateWord(qint32 stream, qint32 characterPosition, qint32 length) {
+        send(speech::kEngineWord, stream, characterPosition, length);
+    }
+    void fireLateEnd(qint32 stream) { send(speech::kEngineEndStream, stream, 0, 0); }
 
     void EngineInit() override { record(QStringLiteral("EngineInit")); }
     QStringList EngineEnumVoices(const QString& filter) override {
@@ -72,21 +88,25 @@ class RecordingEngine final : public speech::SpeechEngine {
     }
     qint32 EngineSpeak(const QString& text, qint32 flags) override {
         record(QStringLiteral("EngineSpeak"), {text, QString::number(flags)});
+        stopSpeaking();
         if (speakResult) {
             return *speakResult;
         }
-        return ++lastStream;
+        speaking = ++lastStream;
+        return speaking;
     }
     void EngineStop() override {
         record(QStringLiteral("EngineStop"));
-        if (endOnStop && lastStream > 0) {
-            fireEnd();
-        }
+        stopSpeaking();
     }
     void EngineSetNotify(bool on) override {
         record(QStringLiteral("EngineSetNotify"), {on ? QStringLiteral("1") : QStringLiteral("0")});
+        notifyOn = on;
     }
-    void EngineRelease() override { record(QStringLiteral("EngineRelease")); }
+    void EngineRelease() override {
+        record(QStringLiteral("EngineRelease"));
+        stopSpeaking();
+    }
 
   private:
     void record(const QString& operation, const QStringList& arguments = {}) {
@@ -95,6 +115,19 @@ class RecordingEngine final : public speech::SpeechEngine {
         calls << line.join(u'|');
         if (failing.contains(operation)) {
             throw speech::EngineError(operation.toStdString() + " failed");
+        }
+    }
+    void send(qint32 kind, qint32 stream, qint32 characterPosition, qint32 length) {
+        if (notifyOn) {
+            emit notify(kind, stream, 0, characterPosition, 0, length);
+        }
+    }
+    // Idle first, then the end: a handler of the end may speak again at once.
+    void stopSpeaking() {
+        const qint32 stream = speaking;
+        speaking = 0;
+        if (stream > 0) {
+            send(speech::kEngineEndStream, stream, 0, 0);
         }
     }
 };

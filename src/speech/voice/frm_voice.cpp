@@ -432,6 +432,10 @@ void frmVoice::StopStream() {
 void frmVoice::SpeakStream(const QString& Mess) {
     StreamHalted = false;
     ReadWindow = nullptr;
+    // A stop word still pending belongs to what was stopped: the engines report no word of a
+    // stopped utterance, so it would otherwise cut this announcement at its first word.
+    AnnounceStopWord = false;
+    ReadingFinished = false;
     InterruptVoice();
     Items = Mess.split(speech::kStreamSeparator);
     ItemIndex = 0;

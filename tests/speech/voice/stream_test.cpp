@@ -1,5 +1,6 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <functional>
 
 #include "speech/voice/stream_text.h"
 #include "voice_fixture.h"
@@ -72,14 +73,13 @@ TEST_F(VoiceStreamTest, NewStreamReplacesTheAnnouncementAndIgnoresItsLateEnd) {
     form->SpeakStream(QStringLiteral("<v>C|<v>D"));
     EXPECT_EQ(engine.calls, (QStringList{"EngineStop", "EngineSpeak|" + kPitch + "A|0",
                                          "EngineStop", "EngineSpeak|" + kPitch + "C|0"}));
-    engine.fireEnd(first);  // the stopped utterance's end arrives late
+    engine.fireLateEnd(first);  // the stopped utterance's end arrives late
     EXPECT_EQ(engine.spoken().size(), 2);
     engine.fireEnd();
     EXPECT_EQ(engine.spoken().last(), kPitch + "D");
 }
 
 TEST_F(VoiceStreamTest, EndReportedWhileStoppingDoesNotRunTheOldStream) {
-    engine.endOnStop = true;  // like an engine that reports the stop at once
     form->SpeakStream(QStringLiteral("<v>A|<v>B"));
     form->SpeakStream(QStringLiteral("<v>C"));
     EXPECT_EQ(engine.spoken(), (QStringList{kPitch + "A", kPitch + "C"}));
@@ -189,16 +189,19 @@ TEST_F(VoiceReadTest, ReadsFromTheCaretHighlightingEachWord) {
 
 TEST_F(VoiceReadTest, StopDuringReadingSpeaksTheNextWordOnceWithoutPitch) {
     form->SpeakText(&box);
+    const qint32 reading = engine.lastStream;
     engine.fireWord(at(4), 5);
     engine.calls.clear();
     form->StopStream();
     EXPECT_EQ(engine.calls, QStringList{"EngineStop"});
 
-    engine.fireWord(at(10), 1);
+    // A word of the stopped reading that was already on its way.
+    engine.fireLateWord(reading, at(10), 1);
     EXPECT_EQ(box.textCursor().selectionStart(), 20);
     EXPECT_EQ(engine.spoken(), QStringList{"a "});
 
-    engine.fireWord(at(12), 4);
+    engine.fireLateWord(reading, at(12), 4);
+    engine.fireWord(at(0), 2);  // the stop word's own
     EXPECT_EQ(engine.spoken().size(), 1);
     EXPECT_EQ(box.textCursor().selectionStart(), 20);
 
@@ -209,11 +212,38 @@ TEST_F(VoiceReadTest, StopDuringReadingSpeaksTheNextWordOnceWithoutPitch) {
 }
 
 TEST_F(VoiceReadTest, StopWordIsAnnouncedWhenTheEngineReportsTheStopAtOnce) {
-    engine.endOnStop = true;
     form->SpeakText(&box);
-    form->StopStream();
-    engine.fireWord(at(0), 3);
+    form->StopStream();  // the engine reports the end from inside the stop
+    engine.fireLateWord(engine.lastStream, at(0), 3);
     EXPECT_EQ(engine.spoken().last(), "Tak ");
+}
+
+// The stopped utterance reports no more words, so nothing of the stop may carry over into
+// the next announcement.
+TEST_F(VoiceReadTest, AnnouncementAfterAStopIsSpokenWhole) {
+    const struct {
+        const char* stopped;
+        std::function<void()> start;
+    } cases[] = {
+        {"reading", [&] { form->SpeakText(&box); }},
+        {"announcement", [&] { form->SpeakStream(QStringLiteral("<v>Jana je online|")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stopped);
+        form = loadedForm();
+        c.start();
+        engine.fireWord(at(0), 3);
+        form->StopStream();
+        form->SpeakStream(QStringLiteral("<v>Volá Petr Svoboda"));
+        engine.calls.clear();
+        for (const auto& [position, length] : {std::pair{0, 4}, {5, 4}, {10, 7}}) {
+            engine.fireWord(at(position), length);
+        }
+        EXPECT_EQ(engine.calls, QStringList{});
+        EXPECT_TRUE(form->IsTextBoxSpeaking());
+        engine.fireEnd();
+        EXPECT_FALSE(form->IsTextBoxSpeaking());
+    }
 }
 
 TEST_F(VoiceReadTest, LongTextIsCutAndOddWordPositionsAreHarmless) {
@@ -238,7 +268,7 @@ TEST_F(VoiceReadTest, ClosedTextBoxIsNoLongerTouched) {
     form->SpeakText(doomed.get());
     doomed.reset();
     form->StopStream();
-    engine.fireWord(at(6), 3);
+    engine.fireLateWord(engine.lastStream, at(6), 3);
     EXPECT_EQ(engine.spoken().size(), 2);
 }
 
