@@ -24,6 +24,11 @@ class cSetting {
     cSetting() = default;
     explicit cSetting(Hooks hooks) : hooks_(std::move(hooks)) {}
 
+    // Where the screen reader's voice name comes from, once the reader exists.
+    void setReaderVoiceName(std::function<QString()> source) {
+        hooks_.readerVoiceName = std::move(source);
+    }
+
     // Remembers both paths and loads InfoTextSize and Style only.
     void InitGeneral(const QString& sPathDefult, const QString& sPathApp);
     // Remembers both paths and loads every other key.

@@ -10,10 +10,12 @@
 #include "app/autorun_entry.h"
 #include "app/csetting.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/session_end.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
 #include "platform/single_instance.h"
 #include "platform/step.h"
+#include "platform/termination_signals.h"
 #include "platform/transcript.h"
 #include "skype/client.h"
 #include "skype/client_factory.h"
@@ -232,5 +234,10 @@ int main(int argc, char** argv) {
     if (window.exited()) {
         return 1;  // the client could not be started
     }
+    platform::TerminationSignals termination;
+    mainwindow::SessionEnd sessionEnd(
+        {[&window] { window.exitNow(); }, [&window] { window.finishNow(); },
+         [&window] { window.saveSessionSettings(); }},
+        &termination);
     return QApplication::exec();
 }

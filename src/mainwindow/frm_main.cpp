@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSystemTrayIcon>
@@ -232,6 +233,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         // A menu shortcut consumes its key press; remember the key all the same.
         LastKeyCode = code;
         LastShift = shift;
+        // The window's menu commands work anywhere in it: a text box must not take their
+        // keys for itself (Ctrl+Z is "Nová zpráva", not Undo).
+        if (isMenuShortcut(*key)) {
+            event->ignore();
+            return true;
+        }
         return false;
     }
     if (type == QEvent::KeyPress) {
@@ -242,6 +249,23 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         return controlKeyDown(watched, code, shift);
     }
     return controlKeyUp(watched, code, shift);
+}
+
+// True when `key` is the shortcut of an enabled item of the window's menus.
+bool frmMain::isMenuShortcut(const QKeyEvent& key) const {
+    const QKeySequence pressed(
+        QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    QList<QAction*> pending = menuBar()->actions();
+    while (!pending.isEmpty()) {
+        QAction* action = pending.takeLast();
+        if (QMenu* submenu = action->menu()) {
+            pending += submenu->actions();
+        } else if (action->isEnabled() && !action->shortcut().isEmpty() &&
+                   action->shortcut().matches(pressed) == QKeySequence::ExactMatch) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
@@ -280,8 +304,26 @@ void frmMain::showWithStyle() {
     show();
 }
 
-// Out of sight, with no taskbar button; the program lives on in the tray.
+// Out of sight, with no taskbar button; the program lives on in the tray. A desktop without
+// a tray would leave a hidden window unreachable: there the window is minimised instead, so
+// the task list and Alt+Tab still reach it.
 void frmMain::hideToTray() {
+    if (!trayUsable()) {
+        setWindowState(windowState() | Qt::WindowMinimized);
+        show();
+        return;
+    }
     hide();
     speech::HideOwnerWindow(this);
+}
+
+// True when the tray icon is shown; shows it if a tray has appeared since start-up.
+bool frmMain::trayUsable() {
+    if (!tray_ || !QSystemTrayIcon::isSystemTrayAvailable()) {
+        return false;
+    }
+    if (!tray_->isVisible()) {
+        tray_->show();
+    }
+    return tray_->isVisible();
 }

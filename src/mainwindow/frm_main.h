@@ -11,6 +11,7 @@
 #include "mainwindow/main_menus.h"
 
 class QCloseEvent;
+class QKeyEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -94,6 +95,13 @@ class frmMain : public QMainWindow {
     void activationRequest();
     // The exit request of another program: the next close exits; closes now.
     void exitRequest();
+    // Exits without asking (also from inside an open exit question): the tray's "Konec",
+    // the end of the session, a termination signal.
+    void exitNow();
+    // Runs the exit sequence now unless it has run: the event loop is ending.
+    void finishNow();
+    // Saves what the exit sequence saves, without exiting (the session is ending).
+    void saveSessionSettings();
     // Left-click (514) or right-click (517) release on the tray icon.
     void trayCallback(int mouseMessage);
 
@@ -185,6 +193,8 @@ class frmMain : public QMainWindow {
     Qt::WindowState styleState() const;
     void showWithStyle();
     void hideToTray();
+    bool trayUsable();
+    bool attachGone() const;
     void fitToScreen();
     mainwindow::LayoutInput layoutInput(int fontSize) const;
     bool roomForTextSize(int points) const;
@@ -197,6 +207,7 @@ class frmMain : public QMainWindow {
     void returnToContactList();
     void openMenuBar();
     bool closeRequestIsAltF4() const;
+    bool isMenuShortcut(const QKeyEvent& key) const;
 
     // Closing.
     enum class CloseOutcome { Cancel, Hide, Exit };

@@ -26,8 +26,7 @@ void frmMain::activationRequest() {
 }
 
 void frmMain::exitRequest() {
-    HideOnClose = false;
-    close();
+    exitNow();
 }
 
 void frmMain::TimerSetFocus_Timer() {

@@ -70,12 +70,22 @@ void frmMain::failedToConnect(int number, const QString& description) {
     close();
 }
 
+// Letting events run may have ended the program (an exit request, the tray's "Konec") and
+// released the client: look again after every such point.
+bool frmMain::attachGone() const {
+    return exited_ || !oSkype_;
+}
+
 void frmMain::AttachPoll() {
-    if (!oSkype_) {
+    if (attachGone()) {
         Timer1.stop();
         return;
     }
+    const QPointer<frmMain> alive(this);
     QCoreApplication::processEvents();
+    if (!alive || attachGone()) {
+        return;
+    }
     int status = -1;
     platform::step([&] { status = oSkype_->AttachStatus(); });
     if (status == 0) {
@@ -84,10 +94,14 @@ void frmMain::AttachPoll() {
         platform::step([&] { groups = oSkype_->GroupList().Count(); });
         Label1->setText(QStringLiteral("Načítám kontakty..."));
         QCoreApplication::processEvents();
+        if (!alive || attachGone()) {
+            return;
+        }
         if (groups > 0) {
             Timer1.stop();
             emit contactsDelivered();
-            if (isVisible()) {
+            // A window minimised in place of hiding (no tray) stays out of the way too.
+            if (isVisible() && !isMinimized()) {
                 mainwindow::BringToForeground(this);
             }
         }
@@ -99,11 +113,17 @@ void frmMain::AttachPoll() {
     } else if (QWidget* prompt = mainwindow::FindWindowByTitle(QStringLiteral("itečný tip"))) {
         mainwindow::BringToForeground(prompt);
         QCoreApplication::processEvents();
+        if (!alive || attachGone()) {
+            return;
+        }
         Label1->setText(QStringLiteral("Povolte přístup k programu Skype."));
     } else {
         Label1->setText(QStringLiteral("Počkejte prosím"));
     }
     QCoreApplication::processEvents();
+    if (!alive || attachGone()) {
+        return;
+    }
     if (Label1->isVisible() && !CommandLine.contains(QStringLiteral("/h")) && speech_) {
         speech_->bridge().ReaderVoice(2, 0, Label1->text());
     }

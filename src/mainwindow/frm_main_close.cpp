@@ -73,25 +73,31 @@ frmMain::CloseOutcome frmMain::decideClose() {
         } else if (mode == 2) {
             HideOnClose = true;
         } else {
-            switch (askExitQuestion()) {
-                case kExitNow:
-                    silence();
-                    HideOnClose = false;
-                    choseExit = true;
-                    break;
-                case kHideNow:
-                    break;
-                case kAlwaysExit:
-                    silence();
-                    HideOnClose = false;
-                    deps_.settings.setExitMode(1);
-                    break;
-                case kAlwaysHide:
-                    HideOnClose = true;
-                    deps_.settings.setExitMode(2);
-                    break;
-                default:  // "Zpět" or closed without a choice
-                    return CloseOutcome::Cancel;
+            const int answer = askExitQuestion();
+            if (ForceExit) {
+                // An exit request arrived while the question was open and closed it.
+                HideOnClose = false;
+            } else {
+                switch (answer) {
+                    case kExitNow:
+                        silence();
+                        HideOnClose = false;
+                        choseExit = true;
+                        break;
+                    case kHideNow:
+                        break;
+                    case kAlwaysExit:
+                        silence();
+                        HideOnClose = false;
+                        deps_.settings.setExitMode(1);
+                        break;
+                    case kAlwaysHide:
+                        HideOnClose = true;
+                        deps_.settings.setExitMode(2);
+                        break;
+                    default:  // "Zpět" or closed without a choice
+                        return CloseOutcome::Cancel;
+                }
             }
         }
         LastKeyCode = 0;
@@ -121,6 +127,32 @@ int frmMain::askExitQuestion() {
     const int choice = menu->ActionChoice;
     exitQuestion_ = nullptr;
     return choice;
+}
+
+// Ends the program without asking: the tray's "Konec", another program's exit request, the
+// end of the session. An exit question that is open is closed; its close then exits.
+void frmMain::exitNow() {
+    if (exited_) {
+        return;
+    }
+    HideOnClose = false;
+    ForceExit = true;
+    if (exitQuestion_) {
+        exitQuestion_->close();
+        return;
+    }
+    close();
+}
+
+void frmMain::finishNow() {
+    if (!exited_) {
+        ExitSequence();
+    }
+}
+
+void frmMain::saveSessionSettings() {
+    platform::step([&] { deps_.settings.SaveRSSSettings(); });
+    platform::step([&] { deps_.settings.SaveGeneralSetting(SettingsPath); });
 }
 
 void frmMain::ExitSequence() {

@@ -29,16 +29,18 @@ void frmMain::mnuFileClose_Click() {
     close();
 }
 
-// Opens the help page in the configured help viewer, or else with the desktop's own
-// handler for web pages.
+// Opens the help page in the configured help viewer; when the registry names none, with the
+// desktop's own handler for web pages. A viewer that cannot be started is reported.
 void frmMain::mnuHelpOpen_Click() {
     const QString page =
         InstallPath(deps_.preferences.InstallFolder) +
         platform::shell::nativeRelativePath(QStringLiteral("help\\ornet\\dovrell.htm"));
     bool started = false;
     const QString viewer = deps_.preferences.HelpViewerPath;
-    if (!viewer.isEmpty() && QFileInfo(viewer).isExecutable() && QFileInfo(viewer).isFile()) {
-        started = QProcess::startDetached(viewer, {page});
+    if (deps_.preferences.HelpViewerConfigured) {
+        const QFileInfo program(viewer);
+        started =
+            program.isFile() && program.isExecutable() && QProcess::startDetached(viewer, {page});
     } else if (QFileInfo::exists(page)) {
         started = QDesktopServices::openUrl(QUrl::fromLocalFile(page));
     }

@@ -32,11 +32,12 @@ void frmMain::Form_KeyDown(int keyCode, int shift) {
 // Keys of the focused control on the way down; true swallows the key.
 bool frmMain::controlKeyDown(QObject* control, int keyCode, int shift) {
     if (control == lstContact) {
-        if (keyCode == platform::kKeyReturn && shift == platform::kAltMask) {
+        // Enter with Alt: properties; Enter with any other modifiers: the action menu.
+        if (keyCode == platform::kKeyReturn && (shift & platform::kAltMask) != 0) {
             menus.mnuContactProperties->trigger();
             return true;
         }
-        if (keyCode == platform::kKeyReturn && shift == 0) {
+        if (keyCode == platform::kKeyReturn) {
             emit contactActionRequested();
             return true;
         }

@@ -79,6 +79,9 @@ bool frmMain::Form_Load() {
     if (speech_) {
         speech_->bridge().setMainWindow(this);
         step([&] { speech_->bridge().ReaderConnect(true); });
+        // An empty voice name in the settings takes the screen reader's voice.
+        deps_.settings.setReaderVoiceName(
+            [this] { return speech_ ? speech_->bridge().ReaderVoiceName() : QString(); });
     }
 
     // 5. Spoken edit boxes, the frames' captions, the colours.

@@ -82,9 +82,7 @@ void frmMain::trayMenu() {
     if (LastTrayCommand == kTrayOpen) {
         showWithStyle();
     } else if (LastTrayCommand == kTrayExit) {
-        HideOnClose = false;
-        ForceExit = true;
-        close();
+        exitNow();
     }
     TrayMenuOpen = false;
 }

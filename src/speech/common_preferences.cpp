@@ -34,8 +34,11 @@ void InitCommon(CommonPreferences& preferences, const platform::Registry& regist
     if (preferences.InstallFolder.isEmpty()) {
         preferences.InstallFolder = defaultInstallFolder;  // "" would make every data path absolute
     }
-    preferences.HelpViewerPath = InstallPath(preferences.InstallFolder) +
-                                 RegReadValue(registry, key, {}, QStringLiteral("HelpViewerPath"),
-                                              QStringLiteral("quilmar/quilmar.exe"))
-                                     .toString();
+    const QVariant viewer =
+        RegReadValue(registry, key, {}, QStringLiteral("HelpViewerPath"), QVariant());
+    preferences.HelpViewerConfigured = viewer.isValid() && !viewer.toString().isEmpty();
+    preferences.HelpViewerPath =
+        InstallPath(preferences.InstallFolder) + (preferences.HelpViewerConfigured
+                                                      ? viewer.toString()
+                                                      : QStringLiteral("quilmar/quilmar.exe"));
 }

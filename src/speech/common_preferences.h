@@ -14,6 +14,8 @@ struct CommonPreferences {
     quint32 MenuBackColor = 0xFFFF;
     QString InstallFolder;
     QString HelpViewerPath;
+    // The registry names a help viewer; without one the desktop's own handler shows help.
+    bool HelpViewerConfigured = false;
 };
 
 // Reads the colours, the install folder (`defaultInstallFolder` when the registry has

@@ -162,10 +162,13 @@ class Program:
 
 
 class Desktop:
-    """A private X server, a private session bus and an empty home for the program."""
+    """A private X server, a private session bus and an empty home for the program; by
+    default a notification area (trayer) too, and on request a window manager (openbox)."""
 
-    def __init__(self, work_dir):
+    def __init__(self, work_dir, tray=True, window_manager=False):
         self.work_dir = work_dir
+        self.tray = tray
+        self.window_manager = window_manager
         self.home = os.path.join(work_dir, "home")
         self.config_home = os.path.join(work_dir, "config")
         self.runtime_dir = os.path.join(work_dir, "runtime")
@@ -184,6 +187,30 @@ class Desktop:
     def start(self):
         self._start_x()
         self._start_bus()
+        if self.window_manager:
+            self._start_service("openbox", ["openbox", "--sm-disable"],
+                                lambda: self._root_property("_NET_SUPPORTING_WM_CHECK"))
+        if self.tray:
+            tray_selection = self._x.intern_atom("_NET_SYSTEM_TRAY_S0")
+            self._start_service(
+                "trayer", ["trayer", "--edge", "bottom", "--align", "right", "--widthtype",
+                           "request", "--height", "32", "--SetDockType", "true"],
+                lambda: self._x.get_selection_owner(tray_selection) != X.NONE)
+
+    def _start_service(self, name, command, ready):
+        """Starts a desktop service and waits until `ready()` says it serves."""
+        env = self.environment()
+        env["NO_AT_BRIDGE"] = "1"  # not on the accessibility bus the tests read
+        with open(os.path.join(self.work_dir, name + ".log"), "wb") as log:
+            service = subprocess.Popen(command, env=env, cwd=self.home,
+                                       stdin=subprocess.DEVNULL, stdout=log,
+                                       stderr=subprocess.STDOUT)
+        self._services.append(service)
+        wait_until(ready, what="%s to start" % name)
+
+    def _root_property(self, name):
+        root = self._x.screen().root
+        return root.get_full_property(self._x.intern_atom(name), X.AnyPropertyType)
 
     def _start_x(self):
         read_fd, write_fd = os.pipe()
@@ -339,6 +366,19 @@ class Desktop:
         wait_until(lambda: self.is_viewable(wid) == viewable, timeout,
                    "window %d to be %s" % (wid, "viewable" if viewable else "not viewable"))
 
+    def wm_state(self, wid):
+        """The window's state as the window manager set it: 1 normal, 3 iconic (minimised),
+        None when it set none."""
+        try:
+            state = self._x.create_resource_object("window", wid).get_wm_state()
+        except Exception:  # gone meanwhile
+            return None
+        return state.state if state else None
+
+    def wait_wm_state(self, wid, state, timeout=DEFAULT_TIMEOUT):
+        wait_until(lambda: self.wm_state(wid) == state, timeout,
+                   "window %d to reach WM_STATE %d" % (wid, state))
+
     def any_viewable(self, title):
         return any(self.is_viewable(wid) for wid in self.window_ids(title))
 
@@ -433,9 +473,9 @@ class E2ETestCase(unittest.TestCase):
     temp dir) and the paths are printed."""
 
     @contextlib.contextmanager
-    def desktop(self, label="desktop"):
+    def desktop(self, label="desktop", **options):
         work_dir = tempfile.mkdtemp(prefix="pellamor-e2e-")
-        desktop = Desktop(work_dir)
+        desktop = Desktop(work_dir, **options)
         try:
             desktop.start()
             yield desktop

@@ -1,6 +1,7 @@
 """Starting, attaching to the client, hiding and ending the program, as a user does."""
 
 import os
+import signal
 import sys
 import unittest
 
@@ -15,6 +16,7 @@ ALLOW = "^reader\tVoice\t2\t0\tPovolte přístup k programu Skype\\.$"
 ATTACH_PROMPT = "^reader\tVoice\t2\t0\t(Spouštím program|Povolte přístup)"
 ATTACH_CALL = "^client\tAttachClient\t"
 SILENCE = "^reader\tVoice\t4\t0\t$"
+NORMAL, ICONIC = 1, 3  # WM_STATE
 
 # Settings of an earlier run without the keys that only the exit sequence writes.
 EARLIER_SETTINGS = "[Info]\nStyle=0\n"
@@ -146,6 +148,35 @@ class StartupAndClosing(E2ETestCase):
             main = d.window_id(MAIN)
             d.wait_viewable(main)
             self.assertTrue(first.alive())
+
+    def test_without_a_tray_hiding_minimises(self):
+        # A desktop with no notification area: a hidden window could never be reached
+        # again, so the close box minimises it and the activation request restores it.
+        with self.desktop(tray=False, window_manager=True) as d:
+            program, main = self.start_attached(d)
+            d.close_box(main)
+            d.wait_wm_state(main, ICONIC)
+            self.assertTrue(program.alive())
+            self.assertEqual([], d.window_ids(QUESTION))
+
+            d.bus_call("org.freedesktop.Application", "Activate", "{}")
+            d.wait_wm_state(main, NORMAL)
+            d.wait_viewable(main)
+
+    def test_termination_signal_keeps_the_sessions_settings(self):
+        # Logging out or `kill` ends a program whose window only hides: the exit sequence
+        # runs all the same, so what changed in the session is saved.
+        with self.desktop() as d:
+            program, main = self.start_attached(d)
+            d.keys(main, "alt+F4")
+            d.keys(d.window_id(QUESTION), *(["Down"] * 3 + ["Return"]))  # always hide
+            self.assert_hidden_and_running(d, program, main)
+
+            program.popen.send_signal(signal.SIGTERM)
+            self.assert_exited(d, program, "2")
+            self.assertFalse(d.bus_name_owned())
+            last = program.transcript.lines()[-1]
+            self.assertRegex(last, "^reader\tRelease\t")
 
     @staticmethod
     def settings_state(desktop):

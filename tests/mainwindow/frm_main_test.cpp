@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,12 @@ void captureDebug(QtMsgType, const QMessageLogContext& context, const QString& m
     }
 }
 
+// On the screen for the user: neither hidden nor minimised. Without a tray (as offscreen)
+// hiding minimises the window, so the task list still reaches it.
+bool onScreen(const QWidget& window) {
+    return window.isVisible() && !window.isMinimized();
+}
+
 class MainWindowTest : public ::testing::Test {
   protected:
     MainWindowTest() : registry(home.filePath(QStringLiteral("registry.reg"))) {
@@ -73,6 +80,7 @@ class MainWindowTest : public ::testing::Test {
             auto speech =
                 std::make_unique<speech::SpeechOutput>(options, settings, registry, preferences);
             auto recording = std::make_unique<RecordingReader>();
+            recording->voiceName = readerVoiceName;
             reader = recording.get();
             speech->bridge().setReader(std::move(recording));
             return speech;
@@ -130,6 +138,7 @@ class MainWindowTest : public ::testing::Test {
     cSetting settings{cSetting::Hooks{}};
     std::unique_ptr<platform::Transcript> transcript;
     RecordingReader* reader = nullptr;
+    QString readerVoiceName = QStringLiteral("Zuzana");
     std::function<std::unique_ptr<skype::Client>()> makeClient;
     std::unique_ptr<frmMain> window;
     int quits = 0;
@@ -175,7 +184,7 @@ TEST_F(MainWindowTest, AttachPromptsAreShownAndSpokenUnlessStartedHidden) {
         SCOPED_TRACE(commandLine.toStdString());
         load(commandLine, slow);
         const bool hidden = !commandLine.isEmpty();
-        EXPECT_EQ(window->isVisible(), !hidden);
+        EXPECT_EQ(onScreen(*window), !hidden);
         reader->calls.clear();
 
         window->AttachPoll();
@@ -194,7 +203,8 @@ TEST_F(MainWindowTest, AttachPromptsAreShownAndSpokenUnlessStartedHidden) {
         // The list is filled; the label then tells the count or, once the list has been
         // announced, the selected contact's status.
         EXPECT_EQ(window->lstContact->count(), 1);
-        EXPECT_EQ(window->lstContact->isVisible(), !hidden);
+        EXPECT_TRUE(window->lstContact->isVisibleTo(window.get()));
+        EXPECT_EQ(onScreen(*window), !hidden);
         EXPECT_NE(window->Label1->text(), QStringLiteral("Načítám kontakty..."));
         window.reset();
     }
@@ -319,7 +329,7 @@ TEST_F(MainWindowTest, CloseTable) {
         QApplication::processEvents();
         EXPECT_EQ(asked, c.downs != -2);
         EXPECT_EQ(window->exited(), c.outcome == Exit);
-        EXPECT_EQ(window->isVisible(), c.outcome == Stay);
+        EXPECT_EQ(onScreen(*window), c.outcome == Stay);
         EXPECT_EQ(settings.ExitMode(), c.exitModeAfter);
         if (c.outcome == Stay) {
             EXPECT_EQ(window->LastKeyCode, 115);  // "Zpět" leaves the key as it was
@@ -409,10 +419,10 @@ TEST_F(MainWindowTest, TrayMenuExitsWithoutAskingAndOpensOnlyOnce) {
 
 TEST_F(MainWindowTest, ActivationRequestBringsAHiddenWindowBack) {
     load();
-    window->close();  // close box: hidden
-    ASSERT_FALSE(window->isVisible());
+    window->close();  // close box: hidden (minimised where there is no tray)
+    ASSERT_FALSE(onScreen(*window));
     window->activationRequest();
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(onScreen(*window));
     EXPECT_TRUE(window->TimerSetFocus.isActive());
     QTest::qWait(150);
     EXPECT_FALSE(window->TimerSetFocus.isActive());
@@ -535,12 +545,18 @@ TEST_F(MainWindowTest, ContactListKeys) {
     QTest::keyClick(window->lstContact, Qt::Key_Escape);
     QTest::keyClick(window->lstContact, Qt::Key_Return, Qt::AltModifier);
     QTest::keyClick(window->lstContact, Qt::Key_Delete);
-    QTest::keyClick(window->lstContact, Qt::Key_Return);
+    // Enter without Alt opens the action menu, whatever else is held.
+    for (const Qt::KeyboardModifiers held :
+         {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ShiftModifier},
+          Qt::KeyboardModifiers{Qt::ControlModifier}, Qt::ShiftModifier | Qt::ControlModifier}) {
+        QTest::keyClick(window->lstContact, Qt::Key_Return, held);
+    }
+    QTest::keyClick(window->lstContact, Qt::Key_Return, Qt::AltModifier | Qt::ShiftModifier);
     QTest::keyClick(window->lstContact, Qt::Key_Left);
     EXPECT_EQ(hangUp.size(), 1);
-    EXPECT_EQ(properties.size(), 1);
+    EXPECT_EQ(properties.size(), 2);
     EXPECT_EQ(remove.size(), 1);
-    EXPECT_EQ(action.size(), 1);
+    EXPECT_EQ(action.size(), 4);
     EXPECT_EQ(window->lstContact->currentRow(), 1);
     EXPECT_EQ(window->LastKeyCode, 37);
 }
@@ -562,6 +578,166 @@ TEST_F(MainWindowTest, ActivationAnnouncesTheFocusedContact) {
     EXPECT_TRUE(reader->calls.contains(
         QStringLiteral("FocusVoice|Pellamor|Petr Svoboda Online|lstContact|frmMain|0|0|1|0")))
         << reader->calls.join('\n').toStdString();
+}
+
+// The window's menu commands work from every kind of control, also where the control has
+// a use of its own for the key (Ctrl+Z is Undo in a text box).
+TEST_F(MainWindowTest, MenuShortcutsWorkFromEveryControl) {
+    load();
+    window->lstContact->show();
+    window->lstContact->addItem(QStringLiteral("Jana"));
+    window->txtInfo->show();
+    window->txtInfoReceived->show();
+    window->txtAddress->setText(QStringLiteral("Kontakty:"));
+    window->txtInfo->setPlainText(QStringLiteral("Ahoj"));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const struct {
+        QAction* action;
+        QKeyCombination key;
+    } shortcuts[] = {
+        {window->menus.mnuMood, Qt::CTRL | Qt::Key_M},
+        {window->menus.mnuCallNew, Qt::CTRL | Qt::Key_L},
+        {window->menus.mnuAddContact, Qt::CTRL | Qt::Key_N},
+        {window->menus.mnuRenameContact, QKeyCombination(Qt::Key_F6)},
+        {window->menus.mnuBlockContact, Qt::CTRL | Qt::Key_B},
+        {window->menus.mnuViewEvents, Qt::CTRL | Qt::Key_H},
+        {window->menus.mnuMessageNew, Qt::CTRL | Qt::Key_Z},
+        {window->menus.mnuSettingNewsInfo, QKeyCombination(Qt::Key_F11)},
+        {window->menus.mnuSettingProgram, QKeyCombination(Qt::Key_F12)},
+        {window->menus.mnuHelpOpen, Qt::CTRL | Qt::Key_F1},
+    };
+    for (const auto& shortcut : shortcuts) {
+        // Only whether the command is reached counts here, not what it does.
+        QObject::disconnect(shortcut.action, &QAction::triggered, nullptr, nullptr);
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             window->txtAddress, window->txtInfo, window->txtInfoReceived, window->lstContact}) {
+        control->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        for (const auto& shortcut : shortcuts) {
+            SCOPED_TRACE(control->objectName().toStdString() + " " +
+                         QKeySequence(shortcut.key).toString().toStdString());
+            QSignalSpy triggered(shortcut.action, &QAction::triggered);
+            QTest::keyClick(control, shortcut.key.key(), shortcut.key.keyboardModifiers());
+            EXPECT_EQ(triggered.size(), 1);
+        }
+    }
+    EXPECT_EQ(window->txtInfo->toPlainText(), QStringLiteral("Ahoj"));  // no Undo ran
+}
+
+// Letting events run inside the attach poll may end the program; the poll must not touch
+// the released client afterwards.
+TEST_F(MainWindowTest, AnExitWhileTheAttachPollWaitsEndsThePollQuietly) {
+    const QByteArray waiting = R"({ "client": { "attachAttempts": 1000 },
+        "me": { "handle": "karel.dvorak" }, "users": [] })";
+    for (const QByteArray& scenario : {QByteArray(kQuickScenario), waiting}) {
+        SCOPED_TRACE(scenario.toStdString());
+        load({}, scenario);
+        QObject pending;
+        QTimer::singleShot(0, &pending, [&] { window->exitRequest(); });
+        window->AttachPoll();
+        EXPECT_TRUE(window->exited());
+        EXPECT_EQ(window->oSkype(), nullptr);
+        window.reset();
+    }
+}
+
+// An exit request (another program's, or the tray's "Konec") while the exit question is
+// open closes the question and exits.
+TEST_F(MainWindowTest, AnExitRequestWhileTheExitQuestionIsOpenExits) {
+    struct Case {
+        const char* name;
+        std::function<void(frmMain&)> request;
+    };
+    const Case cases[] = {
+        {"exit request of another program", [](frmMain& w) { w.exitRequest(); }},
+        {"tray menu Konec",
+         [](frmMain& w) {
+             QObject pending;
+             QTimer::singleShot(0, &pending, [&w] {
+                 QMenu* menu = w.trayMenuWidget();
+                 ASSERT_NE(menu, nullptr);
+                 menu->setActiveAction(menu->actions().at(2));
+                 QTest::keyClick(menu, Qt::Key_Return);
+             });
+             w.trayCallback(517);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load();
+        bool asked = false;
+        QObject pending;
+        QTimer::singleShot(0, &pending, [&] {
+            if (window->exitQuestion()) {
+                asked = true;
+                c.request(*window);
+            }
+        });
+        window->LastKeyCode = 115;
+        window->LastShift = 4;
+        window->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(window->exitQuestion(), nullptr);
+        EXPECT_TRUE(window->exited());
+        EXPECT_EQ(quits, 1);
+        window.reset();
+        quits = 0;
+    }
+}
+
+// Escape in a text panel returns to the view of contacts with new messages when that view
+// is chosen, else to the full list with the conversation's contact selected.
+TEST_F(MainWindowTest, EscapeInATextPanelReturnsToTheContactList) {
+    load();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const char* panel : {"txtInfo", "txtInfoReceived"}) {
+        for (const bool newMessagesView : {true, false}) {
+            SCOPED_TRACE(std::string(panel) + (newMessagesView ? " new messages" : " all"));
+            auto* box = window->findChild<QPlainTextEdit*>(QString::fromLatin1(panel));
+            ASSERT_NE(box, nullptr);
+            window->menus.mnuShowContactsChat->setChecked(newMessagesView);
+            box->show();
+            box->setFocus();
+            QSignalSpy chat(window->menus.mnuShowContactsChat, &QAction::triggered);
+            QSignalSpy all(window->menus.mnuShowContacts, &QAction::triggered);
+            QSignalSpy select(window.get(), &frmMain::selectConversationContact);
+            reader->calls.clear();
+            QTest::keyClick(box, Qt::Key_Escape);
+            EXPECT_TRUE(reader->calls.contains(QStringLiteral("Voice|12|1|")))
+                << reader->calls.join('\n').toStdString();
+            EXPECT_EQ(chat.size(), newMessagesView ? 1 : 0);
+            EXPECT_EQ(all.size(), newMessagesView ? 0 : 1);
+            EXPECT_EQ(select.size(), newMessagesView ? 0 : 1);
+        }
+    }
+}
+
+// A help viewer named in the registry that cannot be started is reported by the screen
+// reader; the desktop's own handler stands in only when no viewer is named.
+TEST_F(MainWindowTest, AMissingHelpViewerIsReported) {
+    registry.writeString(QStringLiteral("Software\\Korvath\\Common"),
+                         QStringLiteral("HelpViewerPath"), QStringLiteral("chybi/prohlizec"));
+    load();
+    ASSERT_TRUE(preferences.HelpViewerConfigured);
+    reader->calls.clear();
+    window->menus.mnuHelpOpen->trigger();
+    EXPECT_TRUE(
+        reader->calls.contains(QStringLiteral("Voice|7|1|Nepodařilo se spustit help|Chyba")))
+        << reader->calls.join('\n').toStdString();
+}
+
+// An empty voice name in the settings file takes the screen reader's current voice.
+TEST_F(MainWindowTest, AnEmptyVoiceNameTakesTheScreenReadersVoice) {
+    readerVoiceName = QStringLiteral("Ornet Tereza");
+    const QString folder = home.filePath(QStringLiteral("Vesk/DOVRELL"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeAllBytes(folder + QStringLiteral("/dovrell.ini"), "[Voice]\nName=\n");
+    load();
+    EXPECT_EQ(settings.VoiceName(), QStringLiteral("Ornet Tereza"));
 }
 
 }  // namespace
