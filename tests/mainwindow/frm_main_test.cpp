@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -419,8 +421,13 @@ TEST_F(MainWindowTest, TrayMenuExitsWithoutAskingAndOpensOnlyOnce) {
 
 TEST_F(MainWindowTest, ActivationRequestBringsAHiddenWindowBack) {
     load();
-    window->close();  // close box: hidden (minimised where there is no tray)
+    window->close();  // close box: hidden
     ASSERT_FALSE(onScreen(*window));
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // A hidden window could not be reached again: it is minimised instead.
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->isMinimized());
+    }
     window->activationRequest();
     EXPECT_TRUE(onScreen(*window));
     EXPECT_TRUE(window->TimerSetFocus.isActive());
@@ -716,6 +723,16 @@ TEST_F(MainWindowTest, EscapeInATextPanelReturnsToTheContactList) {
     }
 }
 
+// Stands in for the desktop's handler of file addresses.
+class DesktopHandler : public QObject {
+    Q_OBJECT
+  public slots:
+    void open(const QUrl& url) { opened << url; }
+
+  public:
+    QList<QUrl> opened;
+};
+
 // A help viewer named in the registry that cannot be started is reported by the screen
 // reader; the desktop's own handler stands in only when no viewer is named.
 TEST_F(MainWindowTest, AMissingHelpViewerIsReported) {
@@ -723,11 +740,15 @@ TEST_F(MainWindowTest, AMissingHelpViewerIsReported) {
                          QStringLiteral("HelpViewerPath"), QStringLiteral("chybi/prohlizec"));
     load();
     ASSERT_TRUE(preferences.HelpViewerConfigured);
+    DesktopHandler desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
     reader->calls.clear();
     window->menus.mnuHelpOpen->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_TRUE(
         reader->calls.contains(QStringLiteral("Voice|7|1|Nepodařilo se spustit help|Chyba")))
         << reader->calls.join('\n').toStdString();
+    EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
 // An empty voice name in the settings file takes the screen reader's current voice.
@@ -741,3 +762,5 @@ TEST_F(MainWindowTest, AnEmptyVoiceNameTakesTheScreenReadersVoice) {
 }
 
 }  // namespace
+
+#include "frm_main_test.moc"
