@@ -189,6 +189,10 @@ void frmMain::applyColours() {
                                   PictLarger, PictSmaller, PictExit}) {
         button->setColours(fore, back);
     }
+    for (QAbstractScrollArea* area : std::initializer_list<QAbstractScrollArea*>{
+             lstContact, lstOpenContact, txtInfoReceived, txtInfo, lstRss}) {
+        applyScrollBarColours(area, deps_.preferences);
+    }
 }
 
 // Menus in large Arial, in the menu colours of the shared preferences.

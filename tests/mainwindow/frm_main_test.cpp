@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -31,6 +32,7 @@
 #include "skype/sim/sim_client.h"
 #include "speech/common_preferences.h"
 #include "speech/speech_output.h"
+#include "speech/ui_colours.h"
 #include "support/qt_printers.h"
 #include "support/recording_reader.h"
 #include "support/temp_config_home.h"
@@ -721,6 +723,31 @@ TEST_F(MainWindowTest, EscapeInATextPanelReturnsToTheContactList) {
             EXPECT_EQ(select.size(), newMessagesView ? 0 : 1);
         }
     }
+}
+
+// The contact list's scroll bar is drawn in the window's colours over the list's whole
+// height: the track framed in the text colour to its end, the handle filled with it.
+TEST_F(MainWindowTest, TheContactListScrollBarSpansTheListInTheWindowColours) {
+    load();
+    window->lstContact->show();
+    for (int i = 0; i < 100; ++i) {
+        window->lstContact->addItem(QStringLiteral("Kontakt %1").arg(i));
+    }
+    window->resize(1280, 800);
+    window->Layout();
+    QApplication::processEvents();  // the list updates its scroll bars when polished
+    QScrollBar* bar = window->lstContact->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_GE(bar->height(), window->lstContact->viewport()->height() - 2);
+    const QImage image = bar->grab().toImage();
+    const QColor fore = colourOf(preferences.UiForeColor);
+    const int h = image.height();
+    for (const int y : {h / 4, h / 2, h * 3 / 4, h - 30}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(QColor(image.pixel(0, y)), fore);  // the track's frame
+        EXPECT_EQ(QColor(image.pixel(image.width() - 1, y)), fore);
+    }
+    EXPECT_EQ(QColor(image.pixel(image.width() / 2, 40)), fore);  // the handle, at the top
 }
 
 // Stands in for the desktop's handler of file addresses.
