@@ -16,8 +16,13 @@ class RecordingReader final : public speech::Reader {
     qint32 minor = 1;
     qint32 voiceResult = 0;
     QString voiceName = QStringLiteral("Zuzana");
-    // Thrown by the next FocusVoice when set (for example ReaderError(462)).
+    // Thrown by the next FocusVoice when set (for example ReaderError(5)).
     std::function<void()> focusVoiceFails;
+    // The screen reader went away. As with a lost speech-dispatcher connection, the speech
+    // calls (Voice, FocusVoice, GetVoiceName) then fail with kReaderGone until reconnect()
+    // succeeds, which it does when `reconnects` is true; each attempt is recorded.
+    bool lost = false;
+    bool reconnects = true;
 
     static QString name(QObject* o) { return o ? o->objectName() : QString(); }
     static QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -31,11 +36,13 @@ class RecordingReader final : public speech::Reader {
     }
     bool IsBraille() override { return braille; }
     qint32 Voice(qint32 action, qint32 param, const QString& text) override {
+        failIfLost();
         calls << QStringLiteral("Voice|%1|%2|%3").arg(action).arg(param).arg(text);
         return voiceResult;
     }
     void FocusVoice(const QString& label, const QString& value, QObject* control, QObject* form,
                     qint32 role, bool o1, bool o2, qint32 extra) override {
+        failIfLost();
         if (focusVoiceFails) {
             auto fail = std::move(focusVoiceFails);
             focusVoiceFails = nullptr;
@@ -57,5 +64,20 @@ class RecordingReader final : public speech::Reader {
         calls << QStringLiteral("AddBrailleRole|%1").arg(role);
     }
     void SetReadCont(bool on) override { calls << "SetReadCont|" + flag(on); }
-    QString GetVoiceName(bool) override { return voiceName; }
+    QString GetVoiceName(bool) override {
+        failIfLost();
+        return voiceName;
+    }
+    bool reconnect() override {
+        calls << QStringLiteral("reconnect");
+        lost = lost && !reconnects;
+        return !lost;
+    }
+
+  private:
+    void failIfLost() const {
+        if (lost) {
+            throw speech::ReaderError(speech::kReaderGone);
+        }
+    }
 };

@@ -42,6 +42,9 @@ class Reader {
     virtual void AddBrailleRole(qint32 role) = 0;
     virtual void SetReadCont(bool on) = 0;
     virtual QString GetVoiceName(bool current) = 0;
+    // After a call failed with kReaderGone: connects to the screen reader anew. True when the
+    // reader can be used again; by default a lost reader stays lost.
+    virtual bool reconnect() { return false; }
 };
 
 }  // namespace speech

@@ -1,5 +1,6 @@
 #include "speech/reader/reader_bridge.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QWidget>
 #include <cstdlib>
@@ -14,16 +15,23 @@ namespace {
 
 const QString kTitle = QStringLiteral("Ornet");
 
+std::function<void()> defaultReaderLost() {
+    return [] {
+        if (QCoreApplication::instance()) {
+            QCoreApplication::exit(1);
+        } else {
+            std::exit(1);
+        }
+    };
+}
+
 ReaderBridge::Hooks defaultHooks(QPointer<QObject>* mainWindow) {
     ReaderBridge::Hooks hooks;
     hooks.showError = [mainWindow](const QString& text, const QString& title) {
         QMessageBox::critical(qobject_cast<QWidget*>(mainWindow->data()), title, text,
                               QMessageBox::Ok);
     };
-    // The screen reader the user depends on is gone: without it the program can neither
-    // be heard nor be closed by the user, and any clean-up could speak into the void or
-    // block on the vanished reader. End at once, flushing nothing.
-    hooks.terminate = [] { std::_Exit(1); };
+    hooks.readerLost = defaultReaderLost();
     return hooks;
 }
 
@@ -32,16 +40,17 @@ ReaderBridge::Hooks defaultHooks(QPointer<QObject>* mainWindow) {
 ReaderBridge::ReaderBridge() : hooks_(defaultHooks(&MainWindow)) {}
 
 ReaderBridge::ReaderBridge(Hooks hooks) : hooks_(std::move(hooks)) {
-    Hooks fallback = defaultHooks(&MainWindow);
     if (!hooks_.showError) {
-        hooks_.showError = std::move(fallback.showError);
+        hooks_.showError = defaultHooks(&MainWindow).showError;
     }
-    if (!hooks_.terminate) {
-        hooks_.terminate = std::move(fallback.terminate);
-    }
+    setReaderLostHandler(std::move(hooks_.readerLost));
 }
 
 ReaderBridge::~ReaderBridge() = default;
+
+void ReaderBridge::setReaderLostHandler(std::function<void()> handler) {
+    hooks_.readerLost = handler ? std::move(handler) : defaultReaderLost();
+}
 
 void ReaderBridge::setReader(std::unique_ptr<Reader> reader) {
     Reader_ = std::move(reader);
@@ -80,6 +89,40 @@ void ReaderBridge::ReaderDisconnect() {
     }
 }
 
+ReaderBridge::Outcome ReaderBridge::call(const std::function<void(Reader&)>& body) {
+    bool gone = false;
+    auto attempt = [&] {
+        gone = false;
+        platform::step([&] {
+            try {
+                body(*Reader_);
+            } catch (const ReaderError& error) {
+                gone = error.number() == kReaderGone;
+                throw;
+            }
+        });
+    };
+    attempt();
+    if (!gone) {
+        return Outcome::Done;
+    }
+    bool back = false;
+    platform::step([&] { back = Reader_->reconnect(); });
+    if (!back) {
+        return Outcome::Lost;
+    }
+    attempt();
+    return gone ? Outcome::Lost : Outcome::Done;
+}
+
+// The reader leaves the bridge before anyone hears of it: whatever the handler runs finds
+// no reader and cannot come back here.
+void ReaderBridge::dropLostReader() {
+    Reader_.reset();
+    BrailleAvailable = false;
+    platform::step([&] { hooks_.readerLost(); });
+}
+
 qint32 ReaderBridge::ReaderVoice(qint32 Action, qint32 Param, const QString& Text, bool NoSpeech,
                                  qint32 BrailleOffset, bool NoBraille) {
     if (!Reader_) {
@@ -87,10 +130,10 @@ qint32 ReaderBridge::ReaderVoice(qint32 Action, qint32 Param, const QString& Tex
     }
     qint32 result = 0;
     if (!NoSpeech) {
-        platform::step([&] { result = Reader_->Voice(Action, Param, Text); });
+        call([&](Reader& reader) { result = reader.Voice(Action, Param, Text); });
     }
     if (!NoBraille && BrailleAvailable && (Action == 1 || Action == 2)) {
-        platform::step([&] { Reader_->BrailleWithOffset(Text, BrailleOffset); });
+        call([&](Reader& reader) { reader.BrailleWithOffset(Text, BrailleOffset); });
     }
     return result;
 }
@@ -101,43 +144,36 @@ void ReaderBridge::ReaderFocusVoice(const QString& Label, const QString& Value,
     if (!Reader_) {
         return;
     }
-    bool gone = false;
-    platform::step([&] {
-        try {
-            Reader_->FocusVoice(Label, Value, ControlWindow, FormWindow, Role, Option1, Option2,
-                                Extra);
-        } catch (const ReaderError& error) {
-            gone = error.number() == kReaderGone;
-            throw;
-        }
+    const Outcome outcome = call([&](Reader& reader) {
+        reader.FocusVoice(Label, Value, ControlWindow, FormWindow, Role, Option1, Option2, Extra);
     });
-    if (gone) {
-        hooks_.terminate();
+    if (outcome == Outcome::Lost) {
+        dropLostReader();
     }
 }
 
 void ReaderBridge::ReaderBrailleText(qint16 Param, const QString& Text) {
     if (Reader_ && BrailleAvailable) {
-        platform::step([&] { Reader_->BrailleText(Param, Text); });
+        call([&](Reader& reader) { reader.BrailleText(Param, Text); });
     }
 }
 
 void ReaderBridge::ReaderAddBrailleRole(qint32 Role) {
     if (Reader_ && BrailleAvailable) {
-        platform::step([&] { Reader_->AddBrailleRole(Role); });
+        call([&](Reader& reader) { reader.AddBrailleRole(Role); });
     }
 }
 
 void ReaderBridge::ReaderSetReadCont(bool on) {
     if (Reader_) {
-        platform::step([&] { Reader_->SetReadCont(on); });
+        call([&](Reader& reader) { reader.SetReadCont(on); });
     }
 }
 
 QString ReaderBridge::ReaderVoiceName() {
     QString name;
     if (Reader_) {
-        platform::step([&] { name = Reader_->GetVoiceName(true); });
+        call([&](Reader& reader) { name = reader.GetVoiceName(true); });
     }
     return name;
 }

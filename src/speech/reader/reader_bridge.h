@@ -15,17 +15,23 @@ class Transcript;
 namespace speech {
 
 // The only place that talks to the screen reader. With no reader every call does nothing
-// and returns 0 or an empty text; no call reports an error.
+// and returns 0 or an empty text; no call reports an error. A call that finds the reader
+// gone (kReaderGone, such as a restarted speech-dispatcher) reconnects once and is repeated
+// once; if that fails in a focus announcement, the reader is dropped and readerLost runs.
 class ReaderBridge {
   public:
     struct Hooks {
         // Shows an error message box (text, title); tests record it instead.
         std::function<void(const QString& text, const QString& title)> showError;
-        // Ends the program at once when the reader vanished during a focus announcement.
-        std::function<void()> terminate;
+        // The reader was lost for good during a focus announcement: it is gone and could
+        // not be reconnected. The bridge has dropped it before the call, so every reader
+        // call the handler makes (an exit sequence's ReaderDisconnect) does nothing.
+        // Default: ends every event loop with exit code 1 (QCoreApplication::exit), or the
+        // process when there is no application object.
+        std::function<void()> readerLost;
     };
 
-    ReaderBridge();  // message boxes and a hard exit
+    ReaderBridge();  // message boxes, and the default for a lost reader
     explicit ReaderBridge(Hooks hooks);
     ~ReaderBridge();
 
@@ -34,6 +40,9 @@ class ReaderBridge {
     Reader* reader() const { return Reader_.get(); }
     void setMainWindow(QObject* window) { MainWindow = window; }
     void setTranscript(platform::Transcript* transcript) { transcript_ = transcript; }
+    // Replaces Hooks::readerLost; an empty function restores the default. It is called
+    // from inside the failing ReaderFocusVoice, at most once per reader.
+    void setReaderLostHandler(std::function<void()> handler);
     bool brailleAvailable() const { return BrailleAvailable; }
 
     void ReaderConnect(bool Register);
@@ -52,6 +61,13 @@ class ReaderBridge {
     void NotifyReaderWindow(qint32 Value);
 
   private:
+    enum class Outcome { Done, Lost };
+    // Runs one call on the reader. When it fails because the reader is gone, reconnects once
+    // and repeats the call once; Lost when that did not bring the reader back. Any other
+    // failure skips the call.
+    Outcome call(const std::function<void(Reader&)>& body);
+    void dropLostReader();
+
     Hooks hooks_;
     std::unique_ptr<Reader> Reader_;
     QPointer<QObject> MainWindow;

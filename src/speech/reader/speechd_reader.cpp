@@ -1,15 +1,19 @@
 #include "speech/reader/speechd_reader.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QStringList>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -117,6 +121,7 @@ void openInBackground(const std::shared_ptr<PendingConnection>& pending, bool au
         QString message;
         if (SPDConnectionAddress* address = spd_get_default_address(&error)) {
             if (autospawn || !nobodyListens(*address, &message)) {
+                PipeSignalHold hold;
                 connection = spd_open2("pellamor", "reader", nullptr, SPD_MODE_THREADED, address,
                                        autospawn ? 1 : 0, &error);
             }
@@ -141,6 +146,91 @@ void openInBackground(const std::shared_ptr<PendingConnection>& pending, bool au
         }
         pending->ready.notify_all();
     }).detach();
+}
+
+// A connection to the user's speech-dispatcher (SPEECHD_ADDRESS or the default socket), or
+// null with *note saying why when there is none within `timeout`.
+SPDConnection* openConnection(QString* note, std::chrono::milliseconds timeout) {
+    // An explicit address means a particular daemon: never spawn another one in its place.
+    const bool autospawn = qEnvironmentVariableIsEmpty("SPEECHD_ADDRESS");
+    auto pending = std::make_shared<PendingConnection>();
+    openInBackground(pending, autospawn);
+    std::unique_lock lock(pending->mutex);
+    if (!pending->ready.wait_for(lock, timeout, [&] { return pending->done; })) {
+        pending->abandoned = true;
+        *note =
+            QStringLiteral("speech-dispatcher did not answer within %1 ms").arg(timeout.count());
+        return nullptr;
+    }
+    if (!pending->connection) {
+        *note = QStringLiteral("speech-dispatcher is not available: %1").arg(pending->error);
+    }
+    return pending->connection;
+}
+
+// Takes a string libspeechd allocated.
+QString takeString(char* text) {
+    QString taken = text ? QString::fromUtf8(text) : QString();
+    std::free(text);
+    return taken;
+}
+
+// The value a "GET" command returns ("251-MALE1" then "251 OK GET RETURNED"); empty when
+// the command fails.
+QString getValue(SPDConnection* connection, const char* command) {
+    char* reply = nullptr;
+    const int result = spd_execute_command_with_reply(connection, command, &reply);
+    const QString text = takeString(reply);
+    if (result < 0) {
+        return {};
+    }
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+        if (line.size() > 4 && line.at(3) == QLatin1Char('-')) {
+            return line.mid(4);
+        }
+    }
+    return {};
+}
+
+bool sameLanguage(const char* voiceLanguage, const QString& language) {
+    static const QRegularExpression kSubtag(QStringLiteral("[-_]"));
+    const QString voice = QString::fromUtf8(voiceLanguage ? voiceLanguage : "");
+    return language.isEmpty() ||
+           voice.section(kSubtag, 0, 0)
+                   .compare(language.section(kSubtag, 0, 0), Qt::CaseInsensitive) == 0;
+}
+
+// The voice speech-dispatcher speaks this connection's messages with. No synthesis voice is
+// chosen by name, so the output module picks one of its voices for the language by voice
+// type (the generic module lists its voices with the type as variant): that voice, else
+// the module's first voice for the language, else the module's name.
+QString currentVoice(SPDConnection* connection) {
+    // Asked directly: libspeechd 0.11's spd_get_voice_type does not read the reply, and its
+    // spd_get_language and spd_get_output_module crash on a connection the daemon closed.
+    const QString language = getValue(connection, "GET LANGUAGE");
+    const QString voiceType = getValue(connection, "GET VOICE_TYPE");
+    QString first;
+    QString ofType;
+    if (SPDVoice** voices = spd_list_synthesis_voices(connection)) {
+        for (SPDVoice** voice = voices; *voice && ofType.isEmpty(); ++voice) {
+            if (!(*voice)->name || !sameLanguage((*voice)->language, language)) {
+                continue;
+            }
+            const QString name = QString::fromUtf8((*voice)->name);
+            if (first.isEmpty()) {
+                first = name;
+            }
+            if ((*voice)->variant && !voiceType.isEmpty() &&
+                voiceType.compare(QString::fromUtf8((*voice)->variant), Qt::CaseInsensitive) == 0) {
+                ofType = name;
+            }
+        }
+        free_spd_voices(voices);
+    }
+    if (!ofType.isEmpty()) {
+        return ofType;
+    }
+    return first.isEmpty() ? getValue(connection, "GET OUTPUT_MODULE") : first;
 }
 
 const char* roleWordByClass(QObject* control) {
@@ -218,13 +308,43 @@ BrailleWindow brailleWindow(const QString& text, int cursor, int cells) {
     return window;
 }
 
-// The libspeechd connection and its counter of unfinished messages.
+PipeSignalHold::PipeSignalHold() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    // One that is pending already was not raised by us: leave it alone.
+    const bool pendingBefore = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    held_ = !pendingBefore && pthread_sigmask(SIG_BLOCK, &pipe_, &previous_) == 0;
+}
+
+PipeSignalHold::~PipeSignalHold() {
+    if (!held_) {
+        return;
+    }
+    sigset_t pending;
+    sigemptyset(&pending);
+    if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+        const timespec now{};
+        sigtimedwait(&pipe_, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+// The libspeechd connection and its counter of unfinished messages. libspeechd writes with
+// write(2), so every call holds SIGPIPE back: a daemon that dies just before a call would
+// otherwise end the program instead of failing the call.
 struct SpeechdReader::Speech {
     SPDConnection* connection = nullptr;
     size_t clientId = 0;
     std::shared_ptr<SpeechCounter> counter = std::make_shared<SpeechCounter>();
+    // Our own descriptor of the connection's socket. When the daemon goes away libspeechd's
+    // notification thread closes its descriptor and leaves the number in the connection,
+    // where the next file opened may take it; ours stays valid and reports the hang-up.
+    int watch = -1;
 
     explicit Speech(SPDConnection* opened) : connection(opened) {
+        PipeSignalHold hold;
         connection->callback_end = onSpeechFinished;
         connection->callback_cancel = onSpeechFinished;
         const int id = spd_get_client_id(connection);
@@ -233,17 +353,24 @@ struct SpeechdReader::Speech {
         spd_set_notification_on(connection, SPD_END);
         spd_set_notification_on(connection, SPD_CANCEL);
         spd_set_language(connection, "cs");
+        watch = ::fcntl(connection->socket, F_DUPFD_CLOEXEC, 0);
     }
     ~Speech() {
-        spd_close(connection);  // joins the notification thread: no callback after this
+        {
+            PipeSignalHold hold;
+            spd_close(connection);  // joins the notification thread: no callback after this
+        }
         CounterRegistry::instance().remove(clientId);
+        if (watch >= 0) {
+            ::close(watch);
+        }
     }
     Speech(const Speech&) = delete;
     Speech& operator=(const Speech&) = delete;
 
     // The daemon closed its end (it quit or crashed): the reader is gone.
     bool lost() const {
-        pollfd watched{connection->socket, POLLRDHUP, 0};
+        pollfd watched{watch >= 0 ? watch : connection->socket, POLLRDHUP, 0};
         const int ready = ::poll(&watched, 1, 0);
         return ready < 0 || (watched.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
     }
@@ -257,6 +384,13 @@ struct SpeechdReader::Speech {
     [[noreturn]] void fail(const char* what) const {
         ensureAlive();
         throw ReaderError(kCallFailed, QString::fromUtf8(what));
+    }
+    // One libspeechd call on a live connection; `call` takes the connection.
+    template <typename Call>
+    auto run(Call&& call) {
+        ensureAlive();
+        PipeSignalHold hold;
+        return std::forward<Call>(call)(connection);
     }
 };
 
@@ -333,39 +467,46 @@ class SpeechdReader::Braille {
 
 std::unique_ptr<SpeechdReader> SpeechdReader::connect(platform::EventSounds* cues, QString* note,
                                                       std::chrono::milliseconds timeout) {
-    auto setNote = [note](const QString& text) {
-        if (note) {
-            *note = text;
-        }
-    };
-    // An explicit address means a particular daemon: never spawn another one in its place.
-    const bool autospawn = qEnvironmentVariableIsEmpty("SPEECHD_ADDRESS");
-    auto pending = std::make_shared<PendingConnection>();
-    openInBackground(pending, autospawn);
-    SPDConnection* connection = nullptr;
-    {
-        std::unique_lock lock(pending->mutex);
-        if (!pending->ready.wait_for(lock, timeout, [&] { return pending->done; })) {
-            pending->abandoned = true;
-            setNote(QStringLiteral("speech-dispatcher did not answer within %1 ms")
-                        .arg(timeout.count()));
-            return nullptr;
-        }
-        connection = pending->connection;
-        if (!connection) {
-            setNote(QStringLiteral("speech-dispatcher is not available: %1").arg(pending->error));
-            return nullptr;
-        }
+    QString why;
+    SPDConnection* connection = openConnection(&why, timeout);
+    if (note) {
+        *note = why;
     }
-    setNote({});
+    if (!connection) {
+        return nullptr;
+    }
     return std::unique_ptr<SpeechdReader>(
-        new SpeechdReader(std::make_unique<Speech>(connection), cues));
+        new SpeechdReader(std::make_unique<Speech>(connection), cues, timeout));
 }
 
-SpeechdReader::SpeechdReader(std::unique_ptr<Speech> speech, platform::EventSounds* cues)
-    : speech_(std::move(speech)), braille_(std::make_unique<Braille>()), cues_(cues) {}
+SpeechdReader::SpeechdReader(std::unique_ptr<Speech> speech, platform::EventSounds* cues,
+                             std::chrono::milliseconds timeout)
+    : speech_(std::move(speech)),
+      braille_(std::make_unique<Braille>()),
+      cues_(cues),
+      timeout_(timeout) {}
 
 SpeechdReader::~SpeechdReader() = default;
+
+SpeechdReader::Speech& SpeechdReader::speech() {
+    if (!speech_) {
+        throw ReaderError(kReaderGone, QStringLiteral("no connection to speech-dispatcher"));
+    }
+    return *speech_;
+}
+
+bool SpeechdReader::reconnect() {
+    // The dead connection goes first: its socket is closed already, and a new one may take
+    // the same number.
+    speech_.reset();
+    QString why;
+    SPDConnection* connection = openConnection(&why, timeout_);
+    if (!connection) {
+        return false;
+    }
+    speech_ = std::make_unique<Speech>(connection);
+    return true;
+}
 
 void SpeechdReader::AddRef(QObject*) {
     ++references_;
@@ -390,11 +531,13 @@ void SpeechdReader::say(const QString& text) {
     if (text.isEmpty()) {
         return;
     }
-    speech_->ensureAlive();
-    if (spd_say(speech_->connection, SPD_MESSAGE, text.toUtf8().constData()) < 0) {
-        speech_->fail("spd_say failed");
+    Speech& connection = speech();
+    const QByteArray utf8 = text.toUtf8();
+    if (connection.run(
+            [&](SPDConnection* c) { return spd_say(c, SPD_MESSAGE, utf8.constData()); }) < 0) {
+        connection.fail("spd_say failed");
     }
-    speech_->counter->pending.fetch_add(1);
+    connection.counter->pending.fetch_add(1);
 }
 
 void SpeechdReader::sayCharacter(const QString& text) {
@@ -402,19 +545,20 @@ void SpeechdReader::sayCharacter(const QString& text) {
         return;
     }
     // One character, a surrogate pair kept whole.
-    const QString character = text.left(text.at(0).isHighSurrogate() ? 2 : 1);
-    speech_->ensureAlive();
-    if (spd_char(speech_->connection, SPD_MESSAGE, character.toUtf8().constData()) < 0) {
-        speech_->fail("spd_char failed");
+    const QByteArray utf8 = text.left(text.at(0).isHighSurrogate() ? 2 : 1).toUtf8();
+    Speech& connection = speech();
+    if (connection.run(
+            [&](SPDConnection* c) { return spd_char(c, SPD_MESSAGE, utf8.constData()); }) < 0) {
+        connection.fail("spd_char failed");
     }
-    speech_->counter->pending.fetch_add(1);
+    connection.counter->pending.fetch_add(1);
 }
 
 void SpeechdReader::cancel() {
-    speech_->ensureAlive();
+    Speech& connection = speech();
     // This client's speech only: the user's own screen reader shares the daemon.
-    if (spd_cancel(speech_->connection) < 0) {
-        speech_->fail("spd_cancel failed");
+    if (connection.run([](SPDConnection* c) { return spd_cancel(c); }) < 0) {
+        connection.fail("spd_cancel failed");
     }
 }
 
@@ -428,9 +572,11 @@ qint32 SpeechdReader::Voice(qint32 action, qint32 param, const QString& text) {
                 say(text);
             }
             return 0;
-        case 3:
-            speech_->ensureAlive();
-            return speech_->counter->pending.load() > 0 ? 1 : 0;
+        case 3: {
+            Speech& connection = speech();
+            connection.ensureAlive();
+            return connection.counter->pending.load() > 0 ? 1 : 0;
+        }
         case 4:
             cancel();
             return 0;
@@ -470,23 +616,9 @@ void SpeechdReader::SetReadCont(bool on) {
 }
 
 QString SpeechdReader::GetVoiceName(bool) {
-    speech_->ensureAlive();
-    QString name;
-    if (SPDVoice** voices = spd_list_synthesis_voices(speech_->connection)) {
-        for (SPDVoice** voice = voices; *voice && name.isEmpty(); ++voice) {
-            if ((*voice)->name && (*voice)->language &&
-                QByteArray((*voice)->language).startsWith("cs")) {
-                name = QString::fromUtf8((*voice)->name);
-            }
-        }
-        free_spd_voices(voices);
-    }
-    if (name.isEmpty()) {
-        if (char* module = spd_get_output_module(speech_->connection)) {
-            name = QString::fromUtf8(module);
-            std::free(module);
-        }
-    }
+    Speech& connection = speech();
+    QString name = connection.run(currentVoice);
+    connection.ensureAlive();  // the queries fail quietly when the daemon went away
     return name;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <QString>
 #include <chrono>
 #include <memory>
@@ -37,15 +39,22 @@ class SpeechdReader final : public Reader {
     void BrailleWithOffset(const QString& text, qint32 offset) override;
     void AddBrailleRole(qint32 role) override;
     void SetReadCont(bool on) override;
+    // The voice speech-dispatcher speaks our messages with (current or not: the same).
     QString GetVoiceName(bool current) override;
+    // Closes the lost connection and opens a new one (autospawning speech-dispatcher unless
+    // SPEECHD_ADDRESS names a daemon); braille stays as it is. Until a reconnection works,
+    // every speech call fails with kReaderGone.
+    bool reconnect() override;
 
     bool readContinuously() const { return readCont_; }
 
   private:
     struct Speech;
     class Braille;
-    SpeechdReader(std::unique_ptr<Speech> speech, platform::EventSounds* cues);
+    SpeechdReader(std::unique_ptr<Speech> speech, platform::EventSounds* cues,
+                  std::chrono::milliseconds timeout);
 
+    Speech& speech();  // throws kReaderGone while there is no connection
     void say(const QString& text);
     void sayCharacter(const QString& text);
     void cancel();
@@ -53,8 +62,25 @@ class SpeechdReader final : public Reader {
     std::unique_ptr<Speech> speech_;
     std::unique_ptr<Braille> braille_;
     platform::EventSounds* cues_;
+    std::chrono::milliseconds timeout_;
     int references_ = 0;
     bool readCont_ = false;
+};
+
+// Holds SIGPIPE back on the calling thread while it lives, and discards one raised meanwhile:
+// a write to a socket whose peer is gone then fails with EPIPE instead of ending the
+// program. A signal that was pending before is left alone.
+class PipeSignalHold {
+  public:
+    PipeSignalHold();
+    ~PipeSignalHold();
+    PipeSignalHold(const PipeSignalHold&) = delete;
+    PipeSignalHold& operator=(const PipeSignalHold&) = delete;
+
+  private:
+    sigset_t pipe_{};
+    sigset_t previous_{};
+    bool held_ = false;
 };
 
 // The Czech word a focus announcement ends with: `role` 0 derives it from the control's

@@ -87,4 +87,9 @@ QString TranscriptReader::GetVoiceName(bool current) {
     return inner_->GetVoiceName(current);
 }
 
+bool TranscriptReader::reconnect() {
+    write(QStringLiteral("reconnect"), {});
+    return inner_->reconnect();
+}
+
 }  // namespace speech

@@ -12,7 +12,8 @@ namespace speech {
 
 // Writes every call that changes what the user hears or feels to the transcript (channel
 // "reader", the member name, then the arguments) and forwards it to the wrapped reader.
-// The queries GetVer, IsBraille and GetVoiceName are forwarded without a line.
+// The queries GetVer, IsBraille and GetVoiceName are forwarded without a line; a
+// reconnection is written as "reconnect".
 class TranscriptReader final : public Reader {
   public:
     TranscriptReader(std::unique_ptr<Reader> inner, platform::Transcript& transcript);
@@ -31,6 +32,7 @@ class TranscriptReader final : public Reader {
     void AddBrailleRole(qint32 role) override;
     void SetReadCont(bool on) override;
     QString GetVoiceName(bool current) override;
+    bool reconnect() override;
 
   private:
     void write(const QString& operation, const QStringList& arguments);

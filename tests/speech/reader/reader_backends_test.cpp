@@ -83,6 +83,9 @@ TEST(ReaderBackends, TranscriptWritesOneLinePerCallAndForwards) {
     reader.BrailleWithOffset(QStringLiteral("a\tb"), 1);
     reader.SetReadCont(true);
     reader.AddRef(nullptr);
+    inner.lost = true;
+    EXPECT_TRUE(reader.reconnect());
+    EXPECT_FALSE(inner.lost);
 
     EXPECT_EQ(readAllBytes(path),
               QStringLiteral("reader\tVoice\t2\t0\tKontaktů 12\n"
@@ -90,9 +93,10 @@ TEST(ReaderBackends, TranscriptWritesOneLinePerCallAndForwards) {
                              "\t0\t0\t0\n"
                              "reader\tBrailleWithOffset\ta\\tb\t1\n"
                              "reader\tSetReadCont\t1\n"
-                             "reader\tAddRef\t\n")
+                             "reader\tAddRef\t\n"
+                             "reader\treconnect\n")
                   .toUtf8());
-    EXPECT_EQ(inner.calls.size(), 6);  // GetVer + the five written calls
+    EXPECT_EQ(inner.calls.size(), 7);  // GetVer + the six written calls
     EXPECT_EQ(major, 2);
 }
 

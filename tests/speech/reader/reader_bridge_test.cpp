@@ -25,7 +25,7 @@ class ReaderBridgeTest : public ::testing::Test {
         : bridge(ReaderBridge::Hooks{[this](const QString& text, const QString& title) {
                                          errors << title + QStringLiteral(": ") + text;
                                      },
-                                     [this] { ++terminations; }}) {
+                                     [this] { ++readerLost; }}) {
         mainWindow.setObjectName(QStringLiteral("frmMain"));
         bridge.setMainWindow(&mainWindow);
     }
@@ -43,7 +43,7 @@ class ReaderBridgeTest : public ::testing::Test {
 
     QObject mainWindow;
     QStringList errors;
-    int terminations = 0;
+    int readerLost = 0;
     ReaderBridge bridge;
 };
 
@@ -105,7 +105,7 @@ TEST_F(ReaderBridgeTest, WithoutReaderCheckComplainsEachTimeAndAllElseDoesNothin
     EXPECT_EQ(bridge.ReaderVoiceName(), QString());
     EXPECT_FALSE(bridge.brailleAvailable());
     EXPECT_EQ(errors.size(), 2);
-    EXPECT_EQ(terminations, 0);
+    EXPECT_EQ(readerLost, 0);
 }
 
 TEST_F(ReaderBridgeTest, VoiceRoutesSpeechAndBraille) {
@@ -151,30 +151,104 @@ TEST_F(ReaderBridgeTest, BrailleCallsOnlyWithDisplay) {
     }
 }
 
-TEST_F(ReaderBridgeTest, FocusVoiceEndsTheProgramOnlyWhenTheReaderIsGone) {
+TEST_F(ReaderBridgeTest, FocusVoiceReconnectsALostReaderAndEndsOnlyWhenThatFails) {
     QObject list;
     list.setObjectName(QStringLiteral("lstContact"));
+    const QString focus =
+        QStringLiteral("FocusVoice||Jana Nováková  online|lstContact|frmMain|-2|0|0|0");
     struct Case {
-        std::function<void()> failure;
-        int terminations;
+        const char* name;
+        std::function<void(RecordingReader&)> failure;
+        QStringList calls;
+        int readerLost;
     };
     const Case cases[] = {
-        {nullptr, 0},
-        {[] { throw ReaderError(speech::kReaderGone); }, 1},
-        {[] { throw ReaderError(5); }, 0},
-        {[] { throw std::runtime_error("boom"); }, 0},
+        {"works", [](RecordingReader&) {}, {focus}, 0},
+        {"other reader error",
+         [](RecordingReader& r) { r.focusVoiceFails = [] { throw ReaderError(5); }; },
+         {},
+         0},
+        {"other failure",
+         [](RecordingReader& r) { r.focusVoiceFails = [] { throw std::runtime_error("x"); }; },
+         {},
+         0},
+        {"gone, comes back", [](RecordingReader& r) { r.lost = true; }, {"reconnect", focus}, 0},
+        {"gone, comes back but fails again",
+         [](RecordingReader& r) {
+             r.lost = true;
+             r.focusVoiceFails = [] { throw ReaderError(speech::kReaderGone); };
+         },
+         {"reconnect"},
+         1},
+        {"gone for good",
+         [](RecordingReader& r) {
+             r.lost = true;
+             r.reconnects = false;
+         },
+         {"reconnect"},
+         1},
     };
     for (const Case& c : cases) {
-        terminations = 0;
-        RecordingReader& reader = connect(false);
-        reader.focusVoiceFails = c.failure;
+        SCOPED_TRACE(c.name);
+        readerLost = 0;
+        auto owned = std::make_unique<RecordingReader>();
+        RecordingReader* reader = owned.get();
+        bridge.setReader(std::move(owned));
+        c.failure(*reader);
+        bridge.setReaderLostHandler([&] { ++readerLost; });
+        reader->calls.clear();
         bridge.ReaderFocusVoice(QString(), QStringLiteral("Jana Nováková  online"), &list,
                                 &mainWindow, -2, false, false, 0);
-        EXPECT_EQ(terminations, c.terminations);
-        if (!c.failure) {
-            EXPECT_EQ(reader.calls, QStringList{"FocusVoice||Jana Nováková  online|lstContact|"
-                                                "frmMain|-2|0|0|0"});
+        EXPECT_EQ(readerLost, c.readerLost);
+        EXPECT_EQ(bridge.reader() != nullptr, c.readerLost == 0);
+        if (bridge.reader()) {
+            EXPECT_EQ(reader->calls, c.calls);
         }
+    }
+}
+
+TEST_F(ReaderBridgeTest, LostReaderIsDroppedBeforeTheHandlerRunsTheExitSequence) {
+    RecordingReader& reader = connect(true);
+    reader.lost = true;
+    reader.reconnects = false;
+    speech::Reader* seenByHandler = &reader;
+    bridge.setReaderLostHandler([&] {
+        ++readerLost;
+        seenByHandler = bridge.reader();
+        // What an exit sequence does with the reader: all of it does nothing now.
+        bridge.ReaderFocusVoice({}, QStringLiteral("konec"), nullptr, nullptr, 0, false, false, 0);
+        bridge.ReaderVoice(2, 0, QStringLiteral("Konec"));
+        bridge.ReaderDisconnect();
+    });
+    bridge.ReaderFocusVoice({}, QStringLiteral("Jana"), nullptr, nullptr, 0, false, false, 0);
+    EXPECT_EQ(readerLost, 1);
+    EXPECT_EQ(seenByHandler, nullptr);
+    EXPECT_EQ(bridge.reader(), nullptr);
+    EXPECT_FALSE(bridge.brailleAvailable());
+    bridge.ReaderFocusVoice({}, QStringLiteral("Jana"), nullptr, nullptr, 0, false, false, 0);
+    EXPECT_EQ(readerLost, 1);
+}
+
+TEST_F(ReaderBridgeTest, OtherCallsReconnectTooButNeverEndTheProgram) {
+    for (bool reconnects : {true, false}) {
+        SCOPED_TRACE(reconnects);
+        RecordingReader& reader = connect(true);
+        reader.voiceName = QStringLiteral("cs");
+        reader.lost = true;
+        reader.reconnects = reconnects;
+        const QString name = bridge.ReaderVoiceName();
+        bridge.ReaderVoice(2, 0, QStringLiteral("Ahoj"), false, 1);
+        if (reconnects) {
+            EXPECT_EQ(name, QStringLiteral("cs"));
+            EXPECT_EQ(reader.calls,
+                      (QStringList{"reconnect", "Voice|2|0|Ahoj", "BrailleWithOffset|Ahoj|1"}));
+        } else {
+            EXPECT_EQ(name, QString());
+            EXPECT_EQ(reader.calls,
+                      (QStringList{"reconnect", "reconnect", "BrailleWithOffset|Ahoj|1"}));
+        }
+        EXPECT_EQ(bridge.reader(), &reader);
+        EXPECT_EQ(readerLost, 0);
     }
 }
 
@@ -207,7 +281,7 @@ TEST_F(ReaderBridgeTest, FailingReaderCallsAreSwallowed) {
     bridge.ReaderSetReadCont(false);
     EXPECT_EQ(bridge.ReaderVoiceName(), QString());
     bridge.ReaderDisconnect();
-    EXPECT_EQ(terminations, 0);
+    EXPECT_EQ(readerLost, 0);
     EXPECT_TRUE(errors.isEmpty());
 }
 

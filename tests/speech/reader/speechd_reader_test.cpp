@@ -1,6 +1,9 @@
 #include "speech/reader/speechd_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,10 +14,16 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/event_sounds.h"
 #include "platform/sound_player.h"
+#include "speech/reader/reader_bridge.h"
 #include "support/qt_printers.h"
 #include "support/temp_config_home.h"
 
@@ -36,7 +45,26 @@ bool waitFor(const std::function<bool()>& done, int ms = 5000) {
     return true;
 }
 
-// A private speech-dispatcher whose only voice appends each text it is asked to say to a
+// True when something listens on the Unix socket `path`.
+bool accepts(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (static_cast<size_t>(name.size()) >= sizeof(address.sun_path)) {
+        return false;
+    }
+    std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool listening =
+        probe >= 0 &&
+        ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    if (probe >= 0) {
+        ::close(probe);
+    }
+    return listening;
+}
+
+// A private speech-dispatcher whose voices append each text they are asked to say to a
 // capture file and then takes `kSpeechSeconds` "speaking" it.
 class SpeechdReaderTest : public ::testing::Test {
   protected:
@@ -47,40 +75,55 @@ class SpeechdReaderTest : public ::testing::Test {
             GTEST_SKIP() << "speech-dispatcher is not installed";
         }
         ASSERT_TRUE(dir_.isValid());
-        const QString conf = dir_.filePath(QStringLiteral("conf"));
-        ASSERT_TRUE(QDir().mkpath(conf + QStringLiteral("/modules")));
+        conf_ = dir_.filePath(QStringLiteral("conf"));
+        ASSERT_TRUE(QDir().mkpath(conf_ + QStringLiteral("/modules")));
         ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("log"))));
         capture_ = dir_.filePath(QStringLiteral("said.txt"));
-        writeAllBytes(conf + QStringLiteral("/speechd.conf"),
+        writeAllBytes(conf_ + QStringLiteral("/speechd.conf"),
                       "AudioOutputMethod \"alsa\"\n"
                       "AudioALSADevice \"null\"\n"
                       "AddModule \"capture\" \"sd_generic\" \"capture.conf\"\n"
                       "DefaultModule capture\n"
                       "DefaultLanguage \"cs\"\n");
-        writeAllBytes(conf + QStringLiteral("/modules/capture.conf"),
+        // Two Czech voices; the default voice type (MALE1) speaks with the second one.
+        writeAllBytes(conf_ + QStringLiteral("/modules/capture.conf"),
                       "GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " + capture_.toUtf8() +
                           "; sleep " + kSpeechSeconds +
                           "\"\n"
                           "GenericCmdDependency \"printf\"\n"
+                          "AddVoice \"cs\" \"FEMALE1\" \"cs_zena\"\n"
                           "AddVoice \"cs\" \"MALE1\" \"cs\"\n"
                           "GenericLanguage \"cs\" \"cs\" \"utf-8\"\n");
-        const QString socket = dir_.filePath(QStringLiteral("sock"));
-        daemon_.setStandardOutputFile(dir_.filePath(QStringLiteral("log/stdout.txt")));
-        daemon_.setStandardErrorFile(dir_.filePath(QStringLiteral("log/stderr.txt")));
+        socket_ = dir_.filePath(QStringLiteral("sock"));
+        startDaemon();
+        oldAddress_ = qgetenv("SPEECHD_ADDRESS");
+        hadAddress_ = qEnvironmentVariableIsSet("SPEECHD_ADDRESS");
+        qputenv("SPEECHD_ADDRESS", "unix_socket:" + socket_.toUtf8());
+    }
+
+    // Starts a daemon on the socket, also in place of one that was killed there.
+    void startDaemon() {
+        daemon_.setStandardOutputFile(dir_.filePath(QStringLiteral("log/stdout.txt")),
+                                      QIODevice::Append);
+        daemon_.setStandardErrorFile(dir_.filePath(QStringLiteral("log/stderr.txt")),
+                                     QIODevice::Append);
         // Its own pid file and runtime folder, so daemons of tests running side by side
         // do not take each other for an instance already running.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
         daemon_.setProcessEnvironment(environment);
         daemon_.start(QStringLiteral("/usr/bin/speech-dispatcher"),
-                      {"-s", "-C", conf, "-c", "unix_socket", "-S", socket, "-t", "0", "-L",
+                      {"-s", "-C", conf_, "-c", "unix_socket", "-S", socket_, "-t", "0", "-L",
                        dir_.filePath(QStringLiteral("log")), "-P",
                        dir_.filePath(QStringLiteral("speechd.pid"))});
         ASSERT_TRUE(daemon_.waitForStarted(5000));
-        ASSERT_TRUE(waitFor([&] { return QFile::exists(socket); })) << "daemon not ready";
-        oldAddress_ = qgetenv("SPEECHD_ADDRESS");
-        hadAddress_ = qEnvironmentVariableIsSet("SPEECHD_ADDRESS");
-        qputenv("SPEECHD_ADDRESS", "unix_socket:" + socket.toUtf8());
+        ASSERT_TRUE(waitFor([&] { return accepts(socket_); })) << "daemon not ready";
+    }
+
+    // As a crash would: no goodbye to the clients.
+    void killDaemon() {
+        daemon_.kill();
+        daemon_.waitForFinished(3000);
     }
 
     void TearDown() override {
@@ -108,6 +151,8 @@ class SpeechdReaderTest : public ::testing::Test {
     }
 
     QTemporaryDir dir_;
+    QString conf_;
+    QString socket_;
     QString capture_;
     QProcess daemon_;
     QByteArray oldAddress_;
@@ -118,7 +163,6 @@ TEST_F(SpeechdReaderTest, SpeaksCzechUnchangedAndReportsSpeakingUntilTheEnd) {
     QString note;
     auto reader = speech::SpeechdReader::connect(nullptr, &note);
     ASSERT_NE(reader, nullptr) << note.toStdString();
-    EXPECT_EQ(reader->GetVoiceName(true), QStringLiteral("cs"));
 
     const QString text = QStringLiteral("Příliš žluťoučký kůň");
     EXPECT_EQ(reader->Voice(2, 0, text), 0);
@@ -222,19 +266,106 @@ TEST_F(SpeechdReaderTest, CuesPlayThroughEventSounds) {
     EXPECT_EQ(reader->Voice(3, 0, {}), 0);
 }
 
-TEST_F(SpeechdReaderTest, DaemonGoneMeansReaderGone) {
+TEST_F(SpeechdReaderTest, VoiceNameIsTheVoiceSpeechDispatcherSpeaksWith) {
     auto reader = speech::SpeechdReader::connect(nullptr);
     ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->GetVoiceName(true), QStringLiteral("cs"));
+    speech::ReaderBridge bridge;
+    bridge.setReader(std::move(reader));
+    EXPECT_EQ(bridge.ReaderVoiceName(), QStringLiteral("cs"));
+    bridge.setReader(nullptr);
+
     stopDaemon();
-    try {
-        reader->Voice(2, 0, QStringLiteral("nikdo neslyší"));
-        FAIL() << "no error";
-    } catch (const speech::ReaderError& error) {
-        EXPECT_EQ(error.number(), speech::kReaderGone);
+    QFile conf(conf_ + QStringLiteral("/speechd.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::Append));
+    conf.write("DefaultVoiceType \"FEMALE1\"\n");
+    conf.close();
+    startDaemon();
+    reader = speech::SpeechdReader::connect(nullptr);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->GetVoiceName(true), QStringLiteral("cs_zena"));
+}
+
+TEST_F(SpeechdReaderTest, DaemonGoneMeansReaderGone) {
+    for (bool crash : {false, true}) {
+        SCOPED_TRACE(crash ? "killed" : "stopped");
+        if (crash) {
+            startDaemon();
+        }
+        auto reader = speech::SpeechdReader::connect(nullptr);
+        ASSERT_NE(reader, nullptr);
+        crash ? killDaemon() : stopDaemon();
+        // libspeechd closes its descriptor when it sees the daemon go, and new files take the
+        // number: the loss must still be seen as such.
+        QThread::msleep(200);
+        std::vector<std::unique_ptr<QFile>> files;
+        for (int i = 0; i < 128; ++i) {
+            files.push_back(std::make_unique<QFile>(QStringLiteral("/dev/null")));
+            files.back()->open(QIODevice::ReadOnly);
+        }
+        const std::function<void()> calls[] = {
+            [&] { reader->Voice(2, 0, QStringLiteral("nikdo neslyší")); },
+            [&] { reader->Voice(3, 0, {}); },
+            [&] {
+                reader->FocusVoice({}, QStringLiteral("x"), nullptr, nullptr, 0, false, false, 0);
+            },
+            [&] { reader->GetVoiceName(true); },
+        };
+        for (const auto& call : calls) {
+            try {
+                call();
+                ADD_FAILURE() << "no error";
+            } catch (const speech::ReaderError& error) {
+                EXPECT_EQ(error.number(), speech::kReaderGone) << error.what();
+            }
+        }
+        EXPECT_FALSE(reader->reconnect());  // nobody listens
+        EXPECT_THROW(reader->Voice(2, 0, QStringLiteral("x")), speech::ReaderError);
+        reader.reset();  // closing a dead connection must not hang
     }
-    EXPECT_THROW(reader->FocusVoice({}, QStringLiteral("x"), nullptr, nullptr, 0, false, false, 0),
-                 speech::ReaderError);
-    reader.reset();  // closing a dead connection must not hang
+}
+
+TEST_F(SpeechdReaderTest, BridgeReconnectsToARestartedDaemonAndEndsWhenNoneComesBack) {
+    int lost = 0;
+    speech::ReaderBridge bridge;
+    bridge.setReaderLostHandler([&] { ++lost; });
+    bridge.setReader(speech::SpeechdReader::connect(nullptr));
+    ASSERT_NE(bridge.reader(), nullptr);
+    QListWidget list;
+    killDaemon();
+    startDaemon();
+    bridge.ReaderFocusVoice(QStringLiteral("Kontakty"), QStringLiteral("Jana"), &list, nullptr, 0,
+                            false, false, 0);
+    EXPECT_TRUE(waitFor([&] { return heard(QStringLiteral("Kontakty Jana seznam")); }))
+        << captured().toStdString();
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(bridge.ReaderVoice(3, 0, {}), 1);  // the new connection counts its speech
+
+    killDaemon();
+    bridge.ReaderVoice(2, 0, QStringLiteral("nikdo"));  // skipped; the reader stays
+    EXPECT_EQ(lost, 0);
+    ASSERT_NE(bridge.reader(), nullptr);
+    bridge.ReaderFocusVoice(QStringLiteral("Kontakty"), QStringLiteral("Eva"), &list, nullptr, 0,
+                            false, false, 0);
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(bridge.reader(), nullptr);
+}
+
+TEST(PipeSignalHoldTest, WriteToASocketWithoutPeerFailsInsteadOfEndingTheProgram) {
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    ::close(ends[1]);
+    {
+        speech::PipeSignalHold hold;
+        errno = 0;
+        EXPECT_EQ(::write(ends[0], "x", 1), -1);
+        EXPECT_EQ(errno, EPIPE);
+    }
+    sigset_t pending;
+    sigemptyset(&pending);
+    ASSERT_EQ(sigpending(&pending), 0);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+    ::close(ends[0]);
 }
 
 }  // namespace
