@@ -1,5 +1,6 @@
 #include "speech/edit/standard_edit_box.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -8,7 +9,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <algorithm>
+#include <optional>
 
 #include "platform/keys.h"
 #include "resources/string_table.h"
@@ -30,14 +33,17 @@ struct DocumentView {
     QTextDocument* document = nullptr;
     QTextCursor cursor;
     bool readOnly = false;
+    bool wraps = false;  // long lines wrap at the box's width
 };
 
 DocumentView documentOf(QWidget* widget) {
     if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
-        return {plain->document(), plain->textCursor(), plain->isReadOnly()};
+        return {plain->document(), plain->textCursor(), plain->isReadOnly(),
+                plain->lineWrapMode() != QPlainTextEdit::NoWrap};
     }
     if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
-        return {rich->document(), rich->textCursor(), rich->isReadOnly()};
+        return {rich->document(), rich->textCursor(), rich->isReadOnly(),
+                rich->lineWrapMode() != QTextEdit::NoWrap};
     }
     return {};
 }
@@ -62,6 +68,30 @@ EditControl::Line lineOfString(const QString& text, qsizetype position) {
         end = text.size();
     }
     return {start, text.mid(start, end - start)};
+}
+
+// The line on screen that holds `inBlock` (counted from the block's start), as the block's
+// layout broke it. A soft-broken line keeps its trailing spaces, which the caret counts to this
+// line; a forced line break ends the line but is not part of its text. None when the block
+// has no layout yet.
+std::optional<EditControl::Line> displayedLine(QTextDocument* document, const QTextBlock& block,
+                                               qsizetype inBlock) {
+    // Lays the block out if it is not yet. A box that was never shown has no width yet and
+    // lays every paragraph out as one line; some layouts lay out nothing until painted.
+    document->documentLayout()->blockBoundingRect(block);
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0) {
+        return std::nullopt;
+    }
+    const QTextLine line = layout->lineForTextPosition(int(inBlock));
+    if (!line.isValid()) {
+        return std::nullopt;
+    }
+    QString text = plainText(block.text().mid(line.textStart(), line.textLength()));
+    if (text.endsWith(u'\n')) {
+        text.chop(1);
+    }
+    return EditControl::Line{line.textStart(), text};
 }
 
 // The character at `position`, both halves of a surrogate pair; empty past the end.
@@ -216,14 +246,21 @@ EditControl::Line EditControl::lineAt(qsizetype position) const {
         return {};
     }
     position = std::clamp<qsizetype>(position, 0, length());
-    // A block is a paragraph; a rich text's soft line breaks split it further.
     const QTextBlock block = view.document->findBlock(int(position));
     if (!block.isValid()) {
         return {};
     }
-    Line inBlock = lineOfString(plainText(block.text()), position - block.position());
-    inBlock.start += block.position();
-    return inBlock;
+    const qsizetype inBlock = position - block.position();
+    std::optional<Line> line;
+    if (view.wraps) {
+        line = displayedLine(view.document, block, inBlock);
+    }
+    if (!line) {
+        // A block is a paragraph; a rich text's forced line breaks split it further.
+        line = lineOfString(plainText(block.text()), inBlock);
+    }
+    line->start += block.position();
+    return *line;
 }
 
 SelectionSpan SelectionChange(qsizetype a, qsizetype b, qsizetype c, qsizetype d) {

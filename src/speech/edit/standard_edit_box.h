@@ -40,7 +40,9 @@ class EditControl {
         qsizetype start = 0;
         QString text;
     };
-    // The logical line (between line breaks, not the wrapped screen line) holding `position`.
+    // The line holding `position` as the box shows it: in a box that wraps, the displayed line
+    // (a soft-broken one with its trailing spaces); otherwise the logical line between line
+    // breaks, as also in a wrapping box that has not been laid out yet.
     Line lineAt(qsizetype position) const;
 
   private:

@@ -26,8 +26,9 @@ QString WordAtCaret(QWidget* edit);
 // shows a picture.
 QString CaptionOf(QWidget* window, bool upperCase);
 
-// The line that holds the caret, with the caret's column in it; empty when the caret lies
-// before the line start or the text cannot be read.
+// The line that holds the caret, as the box shows it (the wrapped line in a box that wraps),
+// with the caret's column in it; empty when the caret lies before the line start or the text
+// cannot be read.
 QString CurrentEditLine(QWidget* edit, qsizetype& column);
 
 }  // namespace speech

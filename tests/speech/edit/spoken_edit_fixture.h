@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -12,6 +14,27 @@
 #include "speech/reader/reader_bridge.h"
 #include "support/qt_printers.h"
 #include "support/recording_reader.h"
+
+// The paragraph that wrappingEdit shows on four lines, two words each.
+inline const QString kWrappedParagraph =
+    QStringLiteral("řádek1 řádek2 řádek3 řádek4 řádek5 řádek6 řádek7 řádek8");
+
+// A word-wrapping box (QPlainTextEdit or QTextEdit) holding `text`, just wide enough for two
+// of its six-letter words and a space on each displayed line, whatever the font:
+// "řádek1 řádek2 ", "řádek3 řádek4 ", … It wraps once its parent window is shown.
+template <class Edit = QPlainTextEdit>
+Edit* wrappingEdit(QWidget* parent, const QString& text = kWrappedParagraph) {
+    auto* edit = new Edit(parent);
+    edit->setPlainText(text);
+    edit->setLineWrapMode(Edit::WidgetWidth);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetricsF metrics(edit->font());
+    const qreal room = metrics.horizontalAdvance(QStringLiteral("řádek1 řádek2 ")) +
+                       metrics.horizontalAdvance(QStringLiteral("řádek3")) / 2;
+    edit->setFixedWidth(
+        int(room + 2 * edit->document()->documentMargin() + 2 * edit->frameWidth()));
+    return edit;
+}
 
 // A shown window and a bridge to a recording reader with braille on.
 class SpokenEditTest : public ::testing::Test {

@@ -4,10 +4,13 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include "speech/edit/edit_wrappers.h"
 #include "speech/edit/standard_text_box.h"
+#include "speech/edit/text_control.h"
 #include "spoken_edit_fixture.h"
 
 namespace {
@@ -158,6 +161,53 @@ TEST_F(StandardEditBoxTest, LinesInAMultiLineControl) {
     EXPECT_EQ(press(edit, Qt::Key_PageDown), QStringList{voice(2, 0, "tři")});
     EXPECT_EQ(press(edit, Qt::Key_Home), QStringList{voice(2, 255, "t")});
     EXPECT_EQ(press(edit, Qt::Key_End), QStringList{voice(2, 255, "i")});
+}
+
+// Speech and braille follow the lines as wrapped on screen. A soft-broken line keeps its
+// trailing space, and End leaves the caret on that space.
+TEST_F(StandardEditBoxTest, AWrappedParagraphIsReadByDisplayedLine) {
+    QPlainTextEdit* edit = wrappingEdit(&window);
+    speech::NewTextBoxWrapper(bridge, edit, speech::cStandardTextBox::kKeepCaretOnFocus);
+    show(edit);
+    ASSERT_EQ(edit->document()->firstBlock().layout()->lineCount(), 4) << "the box must wrap";
+
+    const QString second = QStringLiteral("řádek3 řádek4 ");
+    const auto step = [&](Qt::Key key) {
+        press(edit, key);
+        return reader->calls;
+    };
+    EXPECT_EQ(step(Qt::Key_Down), (QStringList{"BrailleText|0|" + second, voice(2, 0, second)}));
+    EXPECT_EQ(step(Qt::Key_End), (QStringList{"BrailleText|13|" + second, voice(2, 255, " ")}));
+    EXPECT_EQ(step(Qt::Key_Home), (QStringList{"BrailleText|0|" + second, voice(2, 255, "ř")}));
+    EXPECT_EQ(step(Qt::Key_Up),
+              (QStringList{"BrailleText|0|řádek1 řádek2 ", voice(2, 0, "řádek1 řádek2 ")}));
+    press(edit, Qt::Key_Down);
+    press(edit, Qt::Key_Down);
+    press(edit, Qt::Key_Down);
+    EXPECT_EQ(step(Qt::Key_End), (QStringList{"BrailleText|13|řádek7 řádek8", voice(2, 255, "8")}));
+    EXPECT_EQ(step(Qt::Key_Down), (QStringList{"BrailleText|13|řádek7 řádek8", voice(5, 7, ""),
+                                               voice(2, 0, "řádek7 řádek8")}));
+}
+
+// A box that does not wrap, and a single-line one, read the whole line however narrow.
+TEST_F(StandardEditBoxTest, NonWrappingBoxesKeepLogicalLines) {
+    auto* noWrap = wrappingEdit(&window, kWrappedParagraph + QStringLiteral("\nkonec"));
+    noWrap->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* single = new QLineEdit(kWrappedParagraph, &window);
+    single->setFixedWidth(noWrap->width());
+    for (QWidget* edit : {static_cast<QWidget*>(noWrap), static_cast<QWidget*>(single)}) {
+        SCOPED_TRACE(edit->metaObject()->className());
+        speech::NewTextBoxWrapper(bridge, edit, speech::cStandardTextBox::kKeepCaretOnFocus);
+        show(edit);
+        speech::EditControl(edit).select(20, 0);
+        press(edit, Qt::Key_End);
+        EXPECT_EQ(reader->calls,
+                  (QStringList{"BrailleText|55|" + kWrappedParagraph, voice(2, 255, "8")}));
+        EXPECT_EQ(press(edit, Qt::Key_Home), QStringList{voice(2, 255, "ř")});
+        qsizetype column = -1;
+        EXPECT_EQ(speech::CurrentEditLine(edit, column), kWrappedParagraph);
+        EXPECT_EQ(column, 0);
+    }
 }
 
 TEST_F(StandardEditBoxTest, DownInAnEmptyMultiLineBox) {

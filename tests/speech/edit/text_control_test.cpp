@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "speech/edit/standard_edit_box.h"
+#include "spoken_edit_fixture.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -21,24 +24,51 @@ void placeCaret(QPlainTextEdit& edit, int position, int anchor = -1) {
     edit.setTextCursor(cursor);
 }
 
-TEST(CurrentEditLine, TheCaretsLogicalLineAndColumn) {
-    QPlainTextEdit edit(QStringLiteral("jedna\n\nčtyři pět\nšest"));
-    edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    edit.resize(20, 100);  // wrapped on screen; the logical line is still whole
+TEST(CurrentEditLine, TheCaretsDisplayedLineAndColumn) {
+    QWidget window;
+    const QString text = kWrappedParagraph + QStringLiteral("\n\nkonec");
+    QWidget* plain = wrappingEdit<QPlainTextEdit>(&window, text);
+    QWidget* rich = wrappingEdit<QTextEdit>(&window, text);
+    window.show();
+    QApplication::processEvents();
     struct Case {
         int caret;
         const char* line;
         qsizetype column;
     };
     const Case cases[] = {
-        {0, "jedna", 0},      {5, "jedna", 5}, {6, "", 0},      {7, "čtyři pět", 0},
-        {16, "čtyři pět", 9}, {17, "šest", 0}, {21, "šest", 4},
+        {0, "řádek1 řádek2 ", 0},  {13, "řádek1 řádek2 ", 13},  // on the trailing space
+        {14, "řádek3 řádek4 ", 0},                              // where the line wraps
+        {20, "řádek3 řádek4 ", 6}, {55, "řádek7 řádek8", 13},  {56, "", 0},
+        {57, "konec", 0},          {62, "konec", 5},
     };
-    for (const Case& c : cases) {
-        placeCaret(edit, c.caret);
+    for (QWidget* edit : {plain, rich}) {
+        for (const Case& c : cases) {
+            speech::EditControl(edit).select(c.caret, 0);
+            qsizetype column = -1;
+            EXPECT_EQ(speech::CurrentEditLine(edit, column), QString::fromUtf8(c.line))
+                << edit->metaObject()->className() << " " << c.caret;
+            EXPECT_EQ(column, c.column) << edit->metaObject()->className() << " " << c.caret;
+        }
+    }
+}
+
+// A box that was never shown has no width to wrap at: its lines are the logical ones.
+TEST(CurrentEditLine, ABoxNotLaidOutYetGivesLogicalLines) {
+    QPlainTextEdit plain(kWrappedParagraph + QStringLiteral("\nkonec"));
+    plain.resize(20, 100);
+    QTextEdit rich;
+    rich.setPlainText(plain.toPlainText());
+    rich.resize(20, 100);
+    for (QWidget* edit : {static_cast<QWidget*>(&plain), static_cast<QWidget*>(&rich)}) {
+        SCOPED_TRACE(edit->metaObject()->className());
+        speech::EditControl(edit).select(20, 0);
         qsizetype column = -1;
-        EXPECT_EQ(speech::CurrentEditLine(&edit, column), QString::fromUtf8(c.line)) << c.caret;
-        EXPECT_EQ(column, c.column) << c.caret;
+        EXPECT_EQ(speech::CurrentEditLine(edit, column), kWrappedParagraph);
+        EXPECT_EQ(column, 20);
+        speech::EditControl(edit).select(58, 0);
+        EXPECT_EQ(speech::CurrentEditLine(edit, column), QStringLiteral("konec"));
+        EXPECT_EQ(column, 2);
     }
 }
 
