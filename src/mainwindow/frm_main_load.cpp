@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/csetting.h"
 #include "app/settings_path.h"
@@ -79,6 +80,10 @@ bool frmMain::Form_Load() {
     if (speech_) {
         speech_->bridge().setMainWindow(this);
         step([&] { speech_->bridge().ReaderConnect(true); });
+        // A screen reader lost for good ends the program through its exit sequence, once
+        // the handler that noticed it has finished.
+        speech_->bridge().setReaderLostHandler(
+            [this] { QTimer::singleShot(0, this, [this] { exitNow(); }); });
         // An empty voice name in the settings takes the screen reader's voice.
         deps_.settings.setReaderVoiceName(
             [this] { return speech_ ? speech_->bridge().ReaderVoiceName() : QString(); });

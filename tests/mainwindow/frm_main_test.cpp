@@ -750,6 +750,33 @@ TEST_F(MainWindowTest, TheContactListScrollBarSpansTheListInTheWindowColours) {
     EXPECT_EQ(QColor(image.pixel(image.width() / 2, 40)), fore);  // the handle, at the top
 }
 
+// A screen reader that is lost for good (no reconnect) ends the program through the exit
+// sequence, so the session's settings are saved; one that comes back changes nothing.
+TEST_F(MainWindowTest, ALostScreenReaderEndsTheProgramCleanly) {
+    for (const bool comesBack : {true, false}) {
+        SCOPED_TRACE(comesBack ? "reconnects" : "gone");
+        load();
+        attach();
+        settings.setExitMode(2);  // changed in this session; only the exit sequence saves it
+        reader->lost = true;
+        reader->reconnects = comesBack;
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->lstContact->setFocus();
+        QEvent activation(QEvent::ActivationChange);
+        QApplication::sendEvent(window.get(), &activation);  // announces the focused contact
+        QTest::qWait(20);
+        EXPECT_EQ(window->exited(), !comesBack);
+        EXPECT_EQ(quits, comesBack ? 0 : 1);
+        if (!comesBack) {
+            EXPECT_TRUE(readAllBytes(window->SettingsPath).contains("ExitMode=2"));
+        }
+        window.reset();
+        settings.setExitMode(0);
+        quits = 0;
+    }
+}
+
 // Stands in for the desktop's handler of file addresses.
 class DesktopHandler : public QObject {
     Q_OBJECT
