@@ -47,6 +47,9 @@ QString checkChoice(const char* option, const QString& value, const QStringList&
 }
 
 struct Options {
+    // The arguments that are not our own options; "/h" is looked for only in them, so a
+    // path given to an option ("--transcript=/home/...") never starts the program hidden.
+    QString commandLine;
     QString client;
     QString control;
     QString transcript;
@@ -78,6 +81,7 @@ Options parseOptions(QApplication& app) {
     parser.process(app);
 
     Options options;
+    options.commandLine = parser.positionalArguments().join(QLatin1Char(' '));
     options.client = optionOrEnvironment(parser, client, "PELLAMOR_CLIENT");
     options.control = optionOrEnvironment(parser, control, "PELLAMOR_SIM_CONTROL");
     options.transcript = optionOrEnvironment(parser, transcript, "PELLAMOR_TRANSCRIPT");
@@ -197,7 +201,7 @@ int main(int argc, char** argv) {
                        registry,
                        preferences,
                        dataFolder,
-                       QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')),
+                       options.commandLine,
                        nullptr,
                        nullptr,
                        &instance,

@@ -122,6 +122,8 @@ int frmMain::askExitQuestion() {
     for (int item = 1; item <= 4; ++item) {
         menu->BlockOnAction(item, 3);
     }
+    // Modal to this window only: the tray's "Konec" must still reach the program.
+    menu->setWindowModality(Qt::WindowModal);
     exitQuestion_ = menu.get();
     menu->InitActions(exitQuestionSpec());
     const int choice = menu->ActionChoice;

@@ -17,14 +17,18 @@ bool frmMain::ShellTrayAdd() {
     if (!tray_) {
         tray_ = new QSystemTrayIcon(windowIcon(), this);
         tray_->setObjectName(QStringLiteral("trayIcon"));
-        connect(tray_, &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason reason) {
-                    if (reason == QSystemTrayIcon::Trigger) {
-                        trayCallback(kLeftButtonUp);
-                    } else if (reason == QSystemTrayIcon::Context) {
-                        trayCallback(kRightButtonUp);
-                    }
-                });
+        // Queued: the icon reports a click from inside its own mouse handler, and the menu's
+        // "Konec" removes the icon; the handler must have returned by then.
+        connect(
+            tray_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger) {
+                    trayCallback(kLeftButtonUp);
+                } else if (reason == QSystemTrayIcon::Context) {
+                    trayCallback(kRightButtonUp);
+                }
+            },
+            Qt::QueuedConnection);
     }
     ShellTrayModify();
     // Where the desktop has no tray the program simply runs on without one.
@@ -45,7 +49,7 @@ void frmMain::ShellTrayModify() {
 void frmMain::ShellTrayDelete() {
     if (tray_) {
         tray_->hide();
-        delete tray_;
+        tray_->deleteLater();
         tray_ = nullptr;
     }
 }

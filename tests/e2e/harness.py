@@ -346,6 +346,11 @@ class Desktop:
         result = self._xdotool("search", "--name", title, check=False)
         return [wid for wid in map(int, result.stdout.split()) if self._has_class(wid)]
 
+    def visible_program_windows(self):
+        """Every viewable window of the program's class, popup menus included."""
+        result = self._xdotool("search", "--onlyvisible", "--class", "^pellamor$", check=False)
+        return [int(wid) for wid in result.stdout.split()]
+
     def _has_class(self, wid):
         try:
             return self._x.create_resource_object("window", wid).get_wm_class() is not None
@@ -365,6 +370,33 @@ class Desktop:
     def wait_viewable(self, wid, viewable=True, timeout=DEFAULT_TIMEOUT):
         wait_until(lambda: self.is_viewable(wid) == viewable, timeout,
                    "window %d to be %s" % (wid, "viewable" if viewable else "not viewable"))
+
+    def tray_icon(self, timeout=DEFAULT_TIMEOUT):
+        """The program's icon in the notification area: its window embedded in the tray
+        (a window of the program's class below another application's window)."""
+        root = self._x.screen().root
+
+        def embedded():
+            pending = [(child, False) for child in root.query_tree().children]
+            while pending:
+                window, nested = pending.pop()
+                try:
+                    wm_class = window.get_wm_class()
+                    if nested and wm_class and wm_class[0] == "pellamor":
+                        return window.id
+                    nested = nested or (wm_class is not None and wm_class[0] != "pellamor")
+                    pending += [(child, nested) for child in window.query_tree().children]
+                except Exception:  # gone meanwhile
+                    continue
+            return None
+
+        return wait_until(embedded, timeout, "the tray icon")
+
+    def right_click(self, wid):
+        """Clicks the right mouse button in the middle of the window, through XTEST."""
+        geometry = self._x.create_resource_object("window", wid).get_geometry()
+        self._xdotool("mousemove", "--window", str(wid), str(geometry.width // 2),
+                      str(geometry.height // 2), "click", "3")
 
     def wm_state(self, wid):
         """The window's state as the window manager set it: 1 normal, 3 iconic (minimised),

@@ -5,7 +5,7 @@ import signal
 import sys
 import unittest
 
-from harness import E2ETestCase, scenario
+from harness import E2ETestCase, scenario, wait_until
 
 MAIN = "^Pellamor$"
 QUESTION = "^Co dělat\\?"
@@ -162,6 +162,35 @@ class StartupAndClosing(E2ETestCase):
             d.bus_call("org.freedesktop.Application", "Activate", "{}")
             d.wait_wm_state(main, NORMAL)
             d.wait_viewable(main)
+
+    def test_tray_menu_exit(self):
+        # "Konec" in the tray icon's menu exits without asking, also while the exit
+        # question is open (the question closes).
+        for question_open in (False, True):
+            with self.subTest(question_open=question_open), self.desktop() as d:
+                program, main = self.start_attached(d)
+                if question_open:
+                    d.keys(main, "alt+F4")
+                    d.wait_viewable(d.window_id(QUESTION))
+                # The menu opens under the pointer: one more window of the program.
+                before = set(d.visible_program_windows())
+                d.right_click(d.tray_icon())
+                wait_until(lambda: set(d.visible_program_windows()) - before,
+                           what="the tray menu")
+                d._xdotool("key", "--delay", "50", "Up", "Return")  # "Konec", the last item
+                self.assert_exited(d, program, "0")
+
+    def test_a_path_given_to_an_option_does_not_start_hidden(self):
+        # Only the program's own arguments are searched for "/h", not the values of the
+        # backend options ("/home/..." holds it).
+        with self.desktop() as d:
+            control = os.path.join(d.home, "control.sock")
+            self.assertIn("/h", control)
+            d.write_settings(EARLIER_SETTINGS)
+            program = d.launch("--sim-control=" + control,
+                               scenario_file=scenario("attach_at_once.json"))
+            d.wait_viewable(d.window_id(MAIN))
+            self.assertTrue(program.alive())
 
     def test_termination_signal_keeps_the_sessions_settings(self):
         # Logging out or `kill` ends a program whose window only hides: the exit sequence
