@@ -197,15 +197,8 @@ int main(int argc, char** argv) {
 
     options.speech.transcript = transcript.get();
     options.speech.soundFolder = InstallPath(dataFolder) + QStringLiteral("sound/");
-    frmMain::Deps deps{settings,
-                       registry,
-                       preferences,
-                       dataFolder,
-                       options.commandLine,
-                       nullptr,
-                       nullptr,
-                       &instance,
-                       {}};
+    frmMain::Deps deps{settings, registry, preferences, dataFolder, options.commandLine,
+                       nullptr,  nullptr,  &instance,   {}};
     deps.makeSpeech = [&]() {
         QString note;
         options.speech.soundFolder =
