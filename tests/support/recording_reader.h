@@ -19,10 +19,13 @@ class RecordingReader final : public speech::Reader {
     // Thrown by the next FocusVoice when set (for example ReaderError(5)).
     std::function<void()> focusVoiceFails;
     // The screen reader went away. As with a lost speech-dispatcher connection, the speech
-    // calls (Voice, FocusVoice, GetVoiceName) then fail with kReaderGone until reconnect()
-    // succeeds, which it does when `reconnects` is true; each attempt is recorded.
+    // calls (Voice actions 1-4 and 7, FocusVoice, GetVoiceName) then fail with kReaderGone
+    // until reconnect() succeeds, which it does when `reconnects` is true; braille and cues
+    // go on working. Each attempt is recorded, and counted in `reconnectAttempts` when set
+    // (it outlives a reader the bridge dropped).
     bool lost = false;
     bool reconnects = true;
+    int* reconnectAttempts = nullptr;
 
     static QString name(QObject* o) { return o ? o->objectName() : QString(); }
     static QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -36,7 +39,9 @@ class RecordingReader final : public speech::Reader {
     }
     bool IsBraille() override { return braille; }
     qint32 Voice(qint32 action, qint32 param, const QString& text) override {
-        failIfLost();
+        if (speech::voiceNeedsConnection(action)) {
+            failIfLost();
+        }
         calls << QStringLiteral("Voice|%1|%2|%3").arg(action).arg(param).arg(text);
         return voiceResult;
     }
@@ -70,6 +75,9 @@ class RecordingReader final : public speech::Reader {
     }
     bool reconnect() override {
         calls << QStringLiteral("reconnect");
+        if (reconnectAttempts) {
+            ++*reconnectAttempts;
+        }
         lost = lost && !reconnects;
         return !lost;
     }

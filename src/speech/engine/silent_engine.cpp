@@ -71,18 +71,21 @@ void SilentEngine::EngineStop() {
 }
 
 void SilentEngine::advance() {
-    if (stream_ == 0) {
+    const qint32 stream = stream_;
+    if (stream == 0) {
         return;
     }
     const qint64 now = clock_.elapsed();
     while (nextWord_ < words_.size() && words_[nextWord_].dueMs <= now) {
         const Word word = words_[nextWord_++];
         if (notifyOn_) {
-            emit notify(kEngineWord, stream_, static_cast<qint32>(word.dueMs), word.position, 0,
+            emit notify(kEngineWord, stream, static_cast<qint32>(word.dueMs), word.position, 0,
                         word.length);
         }
-        if (stream_ == 0) {
-            return;  // a handler stopped us
+        // A handler stopped this utterance, or replaced it with one that has its own clock
+        // and timer: the rest of this one is dropped.
+        if (stream_ != stream) {
+            return;
         }
     }
     if (nextWord_ == words_.size() && endDueMs_ <= now) {

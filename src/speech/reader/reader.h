@@ -23,7 +23,16 @@ class ReaderError : public std::runtime_error {
 
 constexpr int kReaderGone = 462;
 
+// Whether Voice with `action` speaks, asks about or silences speech, and so needs the
+// connection to the screen reader.
+constexpr bool voiceNeedsConnection(qint32 action) {
+    return (action >= 1 && action <= 4) || action == 7;
+}
+
 // Window handles are the program's widgets (QObject*, may be null).
+// The speech calls (Voice with actions 1 to 4 and 7, FocusVoice, GetVoiceName) need the
+// connection to the screen reader: while it is gone they fail with kReaderGone, empty texts
+// too. Braille, cues (action 5) and settings need no connection and go on working.
 class Reader {
   public:
     virtual ~Reader() = default;

@@ -55,6 +55,7 @@ void ReaderBridge::setReaderLostHandler(std::function<void()> handler) {
 void ReaderBridge::setReader(std::unique_ptr<Reader> reader) {
     Reader_ = std::move(reader);
     BrailleAvailable = false;
+    reconnectFailed_ = false;
 }
 
 void ReaderBridge::ReaderConnect(bool Register) {
@@ -89,11 +90,11 @@ void ReaderBridge::ReaderDisconnect() {
     }
 }
 
-ReaderBridge::Outcome ReaderBridge::call(const std::function<void(Reader&)>& body) {
+ReaderBridge::Outcome ReaderBridge::call(Needs needs, const std::function<void(Reader&)>& body) {
     bool gone = false;
     auto attempt = [&] {
         gone = false;
-        platform::step([&] {
+        const bool worked = platform::step([&] {
             try {
                 body(*Reader_);
             } catch (const ReaderError& error) {
@@ -101,18 +102,25 @@ ReaderBridge::Outcome ReaderBridge::call(const std::function<void(Reader&)>& bod
                 throw;
             }
         });
+        if (worked && needs == Needs::Connection) {
+            reconnectFailed_ = false;  // it answers again: a later loss is a new one
+        }
     };
     attempt();
     if (!gone) {
         return Outcome::Done;
     }
-    bool back = false;
-    platform::step([&] { back = Reader_->reconnect(); });
-    if (!back) {
+    // A reconnect may block for its whole timeout or start a daemon: once per loss.
+    if (reconnectFailed_) {
         return Outcome::Lost;
     }
-    attempt();
-    return gone ? Outcome::Lost : Outcome::Done;
+    bool back = false;
+    platform::step([&] { back = Reader_->reconnect(); });
+    if (back) {
+        attempt();
+    }
+    reconnectFailed_ = !back || gone;
+    return reconnectFailed_ ? Outcome::Lost : Outcome::Done;
 }
 
 // The reader leaves the bridge before anyone hears of it: whatever the handler runs finds
@@ -130,10 +138,12 @@ qint32 ReaderBridge::ReaderVoice(qint32 Action, qint32 Param, const QString& Tex
     }
     qint32 result = 0;
     if (!NoSpeech) {
-        call([&](Reader& reader) { result = reader.Voice(Action, Param, Text); });
+        call(voiceNeedsConnection(Action) ? Needs::Connection : Needs::Nothing,
+             [&](Reader& reader) { result = reader.Voice(Action, Param, Text); });
     }
     if (!NoBraille && BrailleAvailable && (Action == 1 || Action == 2)) {
-        call([&](Reader& reader) { reader.BrailleWithOffset(Text, BrailleOffset); });
+        call(Needs::Nothing,
+             [&](Reader& reader) { reader.BrailleWithOffset(Text, BrailleOffset); });
     }
     return result;
 }
@@ -144,7 +154,7 @@ void ReaderBridge::ReaderFocusVoice(const QString& Label, const QString& Value,
     if (!Reader_) {
         return;
     }
-    const Outcome outcome = call([&](Reader& reader) {
+    const Outcome outcome = call(Needs::Connection, [&](Reader& reader) {
         reader.FocusVoice(Label, Value, ControlWindow, FormWindow, Role, Option1, Option2, Extra);
     });
     if (outcome == Outcome::Lost) {
@@ -154,26 +164,26 @@ void ReaderBridge::ReaderFocusVoice(const QString& Label, const QString& Value,
 
 void ReaderBridge::ReaderBrailleText(qint16 Param, const QString& Text) {
     if (Reader_ && BrailleAvailable) {
-        call([&](Reader& reader) { reader.BrailleText(Param, Text); });
+        call(Needs::Nothing, [&](Reader& reader) { reader.BrailleText(Param, Text); });
     }
 }
 
 void ReaderBridge::ReaderAddBrailleRole(qint32 Role) {
     if (Reader_ && BrailleAvailable) {
-        call([&](Reader& reader) { reader.AddBrailleRole(Role); });
+        call(Needs::Nothing, [&](Reader& reader) { reader.AddBrailleRole(Role); });
     }
 }
 
 void ReaderBridge::ReaderSetReadCont(bool on) {
     if (Reader_) {
-        call([&](Reader& reader) { reader.SetReadCont(on); });
+        call(Needs::Nothing, [&](Reader& reader) { reader.SetReadCont(on); });
     }
 }
 
 QString ReaderBridge::ReaderVoiceName() {
     QString name;
     if (Reader_) {
-        call([&](Reader& reader) { name = reader.GetVoiceName(true); });
+        call(Needs::Connection, [&](Reader& reader) { name = reader.GetVoiceName(true); });
     }
     return name;
 }

@@ -18,6 +18,8 @@ namespace speech {
 // and returns 0 or an empty text; no call reports an error. A call that finds the reader
 // gone (kReaderGone, such as a restarted speech-dispatcher) reconnects once and is repeated
 // once; if that fails in a focus announcement, the reader is dropped and readerLost runs.
+// A reconnect is tried once per loss: after one failed, calls that find the reader gone are
+// skipped at once (a focus announcement drops it), until a speech call works again.
 class ReaderBridge {
   public:
     struct Hooks {
@@ -62,16 +64,21 @@ class ReaderBridge {
 
   private:
     enum class Outcome { Done, Lost };
+    // Whether a call needs the connection to the reader (see Reader): only one that does
+    // shows, by working, that a lost reader is back.
+    enum class Needs { Connection, Nothing };
     // Runs one call on the reader. When it fails because the reader is gone, reconnects once
-    // and repeats the call once; Lost when that did not bring the reader back. Any other
+    // and repeats the call once; Lost when that did not bring the reader back, and at once,
+    // without reconnecting, when a reconnect already failed for this loss. Any other
     // failure skips the call.
-    Outcome call(const std::function<void(Reader&)>& body);
+    Outcome call(Needs needs, const std::function<void(Reader&)>& body);
     void dropLostReader();
 
     Hooks hooks_;
     std::unique_ptr<Reader> Reader_;
     QPointer<QObject> MainWindow;
     bool BrailleAvailable = false;
+    bool reconnectFailed_ = false;  // the reader is gone and reconnecting did not help
     platform::Transcript* transcript_ = nullptr;
 };
 

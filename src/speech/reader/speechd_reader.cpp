@@ -528,10 +528,12 @@ bool SpeechdReader::IsBraille() {
 }
 
 void SpeechdReader::say(const QString& text) {
+    // Checked even for an empty text: a call that works means the reader is there.
+    Speech& connection = speech();
     if (text.isEmpty()) {
+        connection.ensureAlive();
         return;
     }
-    Speech& connection = speech();
     const QByteArray utf8 = text.toUtf8();
     if (connection.run(
             [&](SPDConnection* c) { return spd_say(c, SPD_MESSAGE, utf8.constData()); }) < 0) {
@@ -541,12 +543,13 @@ void SpeechdReader::say(const QString& text) {
 }
 
 void SpeechdReader::sayCharacter(const QString& text) {
+    Speech& connection = speech();
     if (text.isEmpty()) {
+        connection.ensureAlive();
         return;
     }
     // One character, a surrogate pair kept whole.
     const QByteArray utf8 = text.left(text.at(0).isHighSurrogate() ? 2 : 1).toUtf8();
-    Speech& connection = speech();
     if (connection.run(
             [&](SPDConnection* c) { return spd_char(c, SPD_MESSAGE, utf8.constData()); }) < 0) {
         connection.fail("spd_char failed");

@@ -141,6 +141,32 @@ TEST_F(EspeakEngineTest, StopEndsPromptlyWithoutStaleNotifications) {
     EXPECT_EQ(count(kEngineEndStream, first), 1);
 }
 
+// What the silent engine mirrors: speaking anew from a word notification ends the utterance
+// whose word it was, drops its later words, and the new one is reported in full.
+TEST_F(EspeakEngineTest, SpeakingFromAWordHandlerDropsTheRestOfTheReplacedUtterance) {
+    const QString replaced = QStringLiteral("Volá Petr Svoboda, přijmout hovor? ano ne");
+    const QString text = QStringLiteral("jedna dva tři");
+    qint32 first = 0;
+    qint32 second = 0;
+    QObject::connect(
+        engine.get(), &speech::SpeechEngine::notify,
+        [&](qint32 kind, qint32 stream, qint32, qint32 position, qint32, qint32 length) {
+            if (kind == kEngineWord && stream == first && second == 0 &&
+                replaced.mid(position, length).startsWith(QStringLiteral("Svoboda"))) {
+                second = engine->EngineSpeak(text, 0);
+            }
+        });
+    first = engine->EngineSpeak(replaced, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second != 0; }, 20000))
+        << wordsOf(first, replaced).join('|').toStdString();
+    ASSERT_TRUE(waitFor(kEngineEndStream, second));
+    QTest::qWait(50);
+    EXPECT_EQ(wordsOf(first, replaced), QStringList({"Volá", "Petr", "Svoboda"}));
+    EXPECT_EQ(count(kEngineEndStream, first), 1);
+    EXPECT_EQ(wordsOf(second, text), QStringList({"jedna", "dva", "tři"}));
+    EXPECT_EQ(count(kEngineEndStream, second), 1);
+}
+
 TEST_F(EspeakEngineTest, ReleaseWhileSpeakingThenInitialiseAgain) {
     EXPECT_THROW(speech::EspeakEngine().EngineInit(), speech::EngineError);  // one at a time
     const qint32 stream = engine->EngineSpeak(QStringLiteral("Tohle se nedořekne až do konce."), 0);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "speech/engine/silent_engine.h"
 #include "support/qt_printers.h"
@@ -113,6 +117,67 @@ TEST_F(SilentEngineTest, HandlerMaySpeakAgainFromTheEndNotification) {
     ASSERT_TRUE(waitForEnd(chained));
     EXPECT_EQ(endsOf(first), 1);
     EXPECT_EQ(endsOf(chained), 1);
+}
+
+// As with espeak-ng: a handler that speaks anew from a word notification ends the utterance
+// whose word it was (its later words are dropped), and the new one is paced from its own
+// start instead of the old one's clock.
+TEST_F(SilentEngineTest, AnUtteranceStartedFromAWordHandlerIsPacedFromItsOwnStart) {
+    speech::SilentEngine paced(nullptr, std::chrono::milliseconds(10));
+    paced.EngineSetNotify(true);
+    const QString replaced = QStringLiteral("Volá Petr Svoboda, přijmout hovor? ano ne");
+    const QString text = QStringLiteral("jedna dva tři");
+    QElapsedTimer sinceSpoken;
+    qint32 first = 0;
+    qint32 second = 0;
+    struct Heard {
+        qint32 kind, stream;
+        QString word;
+        qint64 atMs;
+    };
+    std::vector<Heard> heard;
+    QObject::connect(
+        &paced, &speech::SpeechEngine::notify,
+        [&](qint32 kind, qint32 stream, qint32, qint32 position, qint32, qint32 length) {
+            const QString& source = stream == first ? replaced : text;
+            heard.push_back({kind, stream, source.mid(position, length),
+                             second != 0 ? sinceSpoken.elapsed() : -1});
+            if (kind == kEngineWord && stream == first &&
+                source.mid(position, length) == QStringLiteral("hovor?")) {
+                sinceSpoken.start();
+                second = paced.EngineSpeak(text, 0);
+            }
+        });
+    first = paced.EngineSpeak(replaced, 0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
+                return h.kind == kEngineEndStream && h.stream == second;
+            });
+        },
+        5000));
+
+    QStringList words;
+    for (const Heard& h : heard) {
+        if (h.stream == first) {
+            words << (h.kind == kEngineWord ? h.word : QStringLiteral("<end>"));
+        }
+    }
+    EXPECT_EQ(words, QStringList({"Volá", "Petr", "Svoboda,", "přijmout", "hovor?", "<end>"}));
+    // Each of the new utterance's words, and its end, no earlier than its place in the text.
+    const std::vector<std::pair<QString, qint64>> due = {
+        {"jedna", 0}, {"dva", 60}, {"tři", 100}, {"<end>", 130}};
+    std::vector<std::pair<QString, qint64>> arrived;
+    for (const Heard& h : heard) {
+        if (h.stream == second) {
+            arrived.push_back({h.kind == kEngineWord ? h.word : QStringLiteral("<end>"), h.atMs});
+        }
+    }
+    ASSERT_EQ(arrived.size(), due.size());
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        EXPECT_EQ(arrived[i].first, due[i].first);
+        EXPECT_GE(arrived[i].second, due[i].second) << due[i].first.toStdString();
+    }
 }
 
 TEST_F(SilentEngineTest, NotifyOffIsQuiet) {

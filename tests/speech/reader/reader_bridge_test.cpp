@@ -244,12 +244,62 @@ TEST_F(ReaderBridgeTest, OtherCallsReconnectTooButNeverEndTheProgram) {
                       (QStringList{"reconnect", "Voice|2|0|Ahoj", "BrailleWithOffset|Ahoj|1"}));
         } else {
             EXPECT_EQ(name, QString());
-            EXPECT_EQ(reader.calls,
-                      (QStringList{"reconnect", "reconnect", "BrailleWithOffset|Ahoj|1"}));
+            // Once per loss: the voice text finds it gone and is skipped at once.
+            EXPECT_EQ(reader.calls, (QStringList{"reconnect", "BrailleWithOffset|Ahoj|1"}));
         }
         EXPECT_EQ(bridge.reader(), &reader);
         EXPECT_EQ(readerLost, 0);
     }
+}
+
+// Each reconnect may block for a second or spawn a daemon: after one failed, calls that find
+// the reader gone are skipped at once, and a focus announcement ends without another try.
+// Calls that need no connection (braille, cues) work on and do not mean it came back.
+TEST_F(ReaderBridgeTest, AFailedReconnectIsNotRetriedForTheSameLoss) {
+    int attempts = 0;
+    RecordingReader& reader = connect(true);
+    reader.reconnectAttempts = &attempts;
+    reader.voiceResult = 1;
+    reader.lost = true;
+    reader.reconnects = false;
+    EXPECT_EQ(bridge.ReaderVoice(2, 0, QStringLiteral("první")), 0);
+    EXPECT_EQ(attempts, 1);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(bridge.ReaderVoice(3, 0, {}), 0);
+        bridge.ReaderVoice(2, 0, QStringLiteral("text"), false, 2);
+        bridge.ReaderVoice(2, 0, {});
+        bridge.ReaderVoice(5, 7, {});
+        EXPECT_EQ(bridge.ReaderVoiceName(), QString());
+        bridge.ReaderBrailleText(0, QStringLiteral("řádek"));
+        bridge.ReaderSetReadCont(true);
+    }
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(reader.calls.count(QStringLiteral("BrailleWithOffset|text|2")), 5);
+    EXPECT_EQ(reader.calls.count(QStringLiteral("Voice|5|7|")), 5);
+    EXPECT_EQ(bridge.reader(), &reader);
+    EXPECT_EQ(readerLost, 0);
+
+    bridge.ReaderFocusVoice({}, QStringLiteral("Jana"), nullptr, nullptr, 0, false, false, 0);
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(readerLost, 1);
+    EXPECT_EQ(bridge.reader(), nullptr);
+}
+
+// A reader that answers again by itself ends the loss: the next loss is a new one.
+TEST_F(ReaderBridgeTest, AReaderThatComesBackByItselfIsReconnectedAtItsNextLoss) {
+    int attempts = 0;
+    RecordingReader& reader = connect(false);
+    reader.reconnectAttempts = &attempts;
+    reader.lost = true;
+    reader.reconnects = false;
+    bridge.ReaderVoice(2, 0, QStringLiteral("první"));
+    reader.lost = false;
+    EXPECT_EQ(bridge.ReaderVoiceName(), QStringLiteral("Zuzana"));
+    reader.lost = true;
+    reader.reconnects = true;
+    bridge.ReaderVoice(2, 0, QStringLiteral("druhá"));
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(reader.calls.last(), QStringLiteral("Voice|2|0|druhá"));
 }
 
 // A reader whose every call fails: the bridge must swallow each failure.

@@ -13,8 +13,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -305,6 +307,7 @@ TEST_F(SpeechdReaderTest, DaemonGoneMeansReaderGone) {
         }
         const std::function<void()> calls[] = {
             [&] { reader->Voice(2, 0, QStringLiteral("nikdo neslyší")); },
+            [&] { reader->Voice(2, 0, {}); },
             [&] { reader->Voice(3, 0, {}); },
             [&] {
                 reader->FocusVoice({}, QStringLiteral("x"), nullptr, nullptr, 0, false, false, 0);
@@ -321,6 +324,7 @@ TEST_F(SpeechdReaderTest, DaemonGoneMeansReaderGone) {
         }
         EXPECT_FALSE(reader->reconnect());  // nobody listens
         EXPECT_THROW(reader->Voice(2, 0, QStringLiteral("x")), speech::ReaderError);
+        EXPECT_THROW(reader->Voice(2, 255, {}), speech::ReaderError);
         reader.reset();  // closing a dead connection must not hang
     }
 }
@@ -347,6 +351,64 @@ TEST_F(SpeechdReaderTest, BridgeReconnectsToARestartedDaemonAndEndsWhenNoneComes
     ASSERT_NE(bridge.reader(), nullptr);
     bridge.ReaderFocusVoice(QStringLiteral("Kontakty"), QStringLiteral("Eva"), &list, nullptr, 0,
                             false, false, 0);
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(bridge.reader(), nullptr);
+}
+
+// A socket that takes connections and never answers: a reconnect to it waits out its whole
+// timeout.
+class MuteDaemon {
+  public:
+    explicit MuteDaemon(const QString& path)
+        : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(),
+                    std::min(static_cast<size_t>(name.size()), sizeof(address.sun_path) - 1));
+        listening_ =
+            fd_ >= 0 &&
+            ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+            ::listen(fd_, 64) == 0;
+    }
+    ~MuteDaemon() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    MuteDaemon(const MuteDaemon&) = delete;
+    MuteDaemon& operator=(const MuteDaemon&) = delete;
+    bool listening() const { return listening_; }
+
+  private:
+    int fd_;
+    bool listening_ = false;
+};
+
+TEST_F(SpeechdReaderTest, AFailedReconnectIsWaitedForOncePerLoss) {
+    constexpr int kTimeoutMs = 300;
+    int lost = 0;
+    speech::ReaderBridge bridge;
+    bridge.setReaderLostHandler([&] { ++lost; });
+    bridge.setReader(
+        speech::SpeechdReader::connect(nullptr, nullptr, std::chrono::milliseconds(kTimeoutMs)));
+    ASSERT_NE(bridge.reader(), nullptr);
+    killDaemon();
+    QFile::remove(socket_);
+    MuteDaemon mute(socket_);
+    ASSERT_TRUE(mute.listening());
+
+    QElapsedTimer timer;
+    timer.start();
+    bridge.ReaderVoice(2, 0, QStringLiteral("první"));
+    EXPECT_GE(timer.restart(), kTimeoutMs);  // the one reconnect
+    for (int i = 0; i < 10; ++i) {
+        bridge.ReaderVoice(2, 0, QStringLiteral("další"));
+        bridge.ReaderVoice(2, 0, {});
+        bridge.ReaderVoiceName();
+    }
+    bridge.ReaderFocusVoice({}, QStringLiteral("Jana"), nullptr, nullptr, 0, false, false, 0);
+    EXPECT_LT(timer.elapsed(), kTimeoutMs / 3);
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(bridge.reader(), nullptr);
 }
