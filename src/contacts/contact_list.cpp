@@ -96,6 +96,8 @@ ContactList::ContactList(Widgets widgets, Deps deps, QObject* parent)
             AnnounceSelectedContact();
         }
     });
+    w_.lstContact->viewport()->installEventFilter(this);
+    connect(w_.lstContact, &QListWidget::itemClicked, this, [this] { lstContact_Click(); });
     connect(w_.lstContact, &QListWidget::itemDoubleClicked, this,
             [this] { lstContact_DblClick(); });
     for (size_t i = 0; i < w_.filters.size(); ++i) {
@@ -372,7 +374,16 @@ const ContactRecord* ContactList::shownRecord(int row) const {
     return &ShownContacts.at(static_cast<size_t>(row));
 }
 
+void ContactList::lstContact_Click() {
+    if (w_.lstContact->currentRow() == rowAtPress_) {
+        AnnounceSelectedContact();
+    }
+}
+
 bool ContactList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == w_.lstContact->viewport() && event->type() == QEvent::MouseButtonPress) {
+        rowAtPress_ = w_.lstContact->currentRow();
+    }
     if (watched == w_.lstContact && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||

@@ -87,6 +87,8 @@ class ContactList : public QObject {
     void Commmad_ShowContacts();
     // The filter item `n` (1..4) of the View menu was chosen.
     void chooseFilter(int n);
+    // A click on the list: a click that changed the selection was announced with it.
+    void lstContact_Click();
     // Enter or a double click on the list.
     void lstContact_DblClick();
     // The list received the focus.
@@ -118,6 +120,7 @@ class ContactList : public QObject {
 
     Widgets w_;
     Deps deps_;
+    int rowAtPress_ = -1;  // the selected row when the mouse button went down
     ContactRecords AllContacts;
     ContactRecords ShownContacts;
     QWidget* actionMenu_ = nullptr;

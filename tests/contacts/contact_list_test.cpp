@@ -302,6 +302,24 @@ TEST_F(ContactListTest, MovingIsAnnouncedButRefreshesAreNot) {
     EXPECT_EQ(reselect, QStringLiteral("Jana Nováková"));
 }
 
+// A click announces the contact once: with the selection it changes, or by itself on the
+// contact that was already selected.
+TEST_F(ContactListTest, AClickAnnouncesTheContactOnce) {
+    list->FillUsersList();
+    lstContact.setFocus();
+    const auto click = [&](int row) {
+        const QRect item = lstContact.visualItemRect(lstContact.item(row));
+        QTest::mouseClick(lstContact.viewport(), Qt::LeftButton, {}, item.center());
+    };
+    for (const int row : {1, 1}) {  // another contact, then the same one again
+        SCOPED_TRACE(row);
+        reader->calls.clear();
+        click(row);
+        EXPECT_EQ(lstContact.currentRow(), row);
+        EXPECT_EQ(announced(), QStringList{"bez.jmena Online"});
+    }
+}
+
 // The list is updated in place on a refresh; after any change it must read exactly as a
 // list built from nothing, with the selection kept.
 TEST_F(ContactListTest, RefreshAfterAnEventMatchesAFreshList) {
