@@ -25,9 +25,10 @@ constexpr int kBufferSize = 1024;
 QString readString(const QString& path, const QString& section, const QString& key,
                    const QString& defaultValue, int bufferSize = kBufferSize);
 
-// The value read as an integer by the Windows rule: an optional sign and the leading
-// digits (wrapping like a 32-bit register); `defaultValue` when the key is missing,
-// empty, or does not start with a digit after the sign.
+// The value read as an integer: an optional sign and the leading digits (wrapping like a
+// 32-bit register), as the Windows profile API reads them; `defaultValue` when the key is
+// missing, empty, or does not start with a digit after the sign (where that API gives 0:
+// a damaged value must not switch a setting off).
 qint32 readInt(const QString& path, const QString& section, const QString& key,
                qint32 defaultValue);
 
