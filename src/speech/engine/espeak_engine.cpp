@@ -58,6 +58,22 @@ snd_pcm_t* openDevice(unsigned sampleRate) {
     return pcm;
 }
 
+// espeak-ng cannot be initialised twice in one process: espeak_Terminate leaves its command
+// queue marked busy, and once the next instance's queue thread is idle, its espeak_Terminate
+// (and espeak_Synchronize) waits forever for a stop that thread never acknowledges. So it is
+// started at the first EngineInit and kept until the process ends; EngineRelease only
+// detaches the engine. Returns the sample rate, or 0 or less when espeak-ng cannot start.
+int initialiseEspeak() {
+    static std::mutex mutex;
+    static int sampleRate = 0;
+    std::lock_guard lock(mutex);
+    if (sampleRate <= 0) {
+        sampleRate = espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, kEspeakBufferMs, nullptr,
+                                       espeakINITIALIZE_DONT_EXIT);
+    }
+    return sampleRate;
+}
+
 bool isCzech(const espeak_VOICE& voice) {
     // `languages`: repeated (priority byte, NUL-terminated name), ended by a zero byte.
     for (const char* at = voice.languages; at != nullptr && *at != 0;) {
@@ -121,7 +137,7 @@ struct EspeakShared {
         std::optional<Clock::time_point> endDue;
     } play;
 
-    // espeak_Synchronize does not return after a re-initialisation; poll instead.
+    // Polled: espeak_Synchronize has no time limit.
     bool waitForSynthesis(std::chrono::milliseconds limit) const {
         const Clock::time_point deadline = Clock::now() + limit;
         while (pendingSyntheses.load() > 0) {
@@ -410,8 +426,7 @@ void EspeakEngine::EngineInit() {
     if (detail::activeShared.load() != nullptr) {
         throw EngineError("espeak-ng is already in use by another engine");
     }
-    const int sampleRate = espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, kEspeakBufferMs, nullptr,
-                                             espeakINITIALIZE_DONT_EXIT);
+    const int sampleRate = initialiseEspeak();
     if (sampleRate <= 0) {
         throw EngineError("espeak-ng could not be initialised");
     }
@@ -579,7 +594,8 @@ void EspeakEngine::deliver(qint32 kind, qint32 stream, qint32 streamPosition, qi
     }
 }
 
-// Stops espeak-ng and the playback thread; safe while speaking and when never initialised.
+// Abandons the synthesis, detaches from espeak-ng (which stays initialised) and stops the
+// playback thread; safe while speaking and when never initialised.
 void EspeakEngine::shutDown() {
     if (!shared_) {
         return;
@@ -588,7 +604,6 @@ void EspeakEngine::shutDown() {
     activeOffsets_.clear();
     shared_->stop(std::numeric_limits<qint32>::max());  // the callback abandons everything
     shared_->waitForSynthesis(std::chrono::seconds(5));
-    espeak_Terminate();
     detail::activeShared.store(nullptr);
     {
         std::lock_guard lock(shared_->mutex);

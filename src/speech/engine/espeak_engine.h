@@ -18,7 +18,9 @@ struct EspeakShared;
 // playback thread and reports words and ends as they sound. Without a sound device the
 // notifications are paced by the audio's duration instead.
 //
-// espeak-ng is one per process: only one EspeakEngine may be initialised at a time.
+// espeak-ng is one per process: only one EspeakEngine may be initialised at a time. The
+// first EngineInit starts espeak-ng and it stays until the process ends; EngineRelease
+// frees the engine's own thread and sound device.
 class EspeakEngine final : public SpeechEngine {
     Q_OBJECT
   public:

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "speech/engine/espeak_engine.h"
 #include "support/qt_printers.h"
@@ -73,6 +76,44 @@ class EspeakEngineTest : public ::testing::Test {
     std::unique_ptr<speech::EspeakEngine> engine;
     std::vector<Note> notes;
 };
+
+// Speaks `text` and waits for its end; false when the end does not come.
+bool speakToTheEnd(speech::EspeakEngine& engine, const QString& text) {
+    bool ended = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&engine, &speech::SpeechEngine::notify,
+                         [&](qint32 kind) { ended |= kind == kEngineEndStream; });
+    engine.EngineSpeak(text, 0);
+    const bool done = QTest::qWaitFor([&] { return ended; }, 10000);
+    QObject::disconnect(connection);
+    return done;
+}
+
+// The voice dialog's close box releases the engine and its next use initialises it again,
+// possibly without saying anything before the next release. Run in a fresh process (the
+// first initialisation of espeak-ng matters) under an alarm, so that a hang fails the test
+// instead of stalling the suite.
+TEST(EspeakEngineDeathTest, ReleasingAReinitialisedEngineNeverBlocks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto cycle = [] {
+        alarm(20);  // SIGALRM ends a blocked child
+        speech::EspeakEngine engine;
+        engine.EngineSetNotify(true);
+        engine.EngineInit();
+        const bool first = speakToTheEnd(engine, QStringLiteral("Ahoj"));
+        engine.EngineRelease();
+        engine.EngineInit();
+        QTest::qWait(100);  // the dialog is open; nothing is said
+        engine.EngineRelease();
+        engine.EngineInit();
+        const bool again = speakToTheEnd(engine, QStringLiteral("Nazdar"));
+        engine.EngineRelease();
+        std::fprintf(stderr, "first utterance ended: %d, after re-initialisation: %d\n", first,
+                     again);
+        std::_Exit(first && again ? 0 : 1);
+    };
+    EXPECT_EXIT(cycle(), ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(EspeakEngineTest, CzechVoicesComeFirst) {
     const QStringList voices = engine->EngineEnumVoices(QString());
