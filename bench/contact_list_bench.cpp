@@ -66,7 +66,7 @@ struct Fixture {
             filter.setCheckable(true);
         }
         settings.setShowContactsFilter(1);
-        ContactList::Widgets widgets;
+        contacts::ContactList::Widgets widgets;
         widgets.window = &window;
         widgets.lstContact = &lstContact;
         widgets.txtAddress = &txtAddress;
@@ -76,14 +76,14 @@ struct Fixture {
         widgets.txtInfo = &txtInfo;
         widgets.Line3 = &Line3;
         widgets.filters = {&filters[0], &filters[1], &filters[2], &filters[3]};
-        list = std::make_unique<ContactList>(widgets,
-                                             ContactList::Deps{[this] { return client.get(); },
-                                                               bridge,
-                                                               settings,
-                                                               preferences,
-                                                               {},
-                                                               nullptr,
-                                                               nullptr});
+        list = std::make_unique<contacts::ContactList>(
+            widgets, contacts::ContactList::Deps{[this] { return client.get(); },
+                                                 bridge,
+                                                 settings,
+                                                 preferences,
+                                                 {},
+                                                 nullptr,
+                                                 nullptr});
     }
 
     QWidget window;
@@ -96,10 +96,10 @@ struct Fixture {
     QFrame Line3{&window};
     std::array<QAction, 4> filters;
     speech::ReaderBridge bridge;
-    cSetting settings{cSetting::Hooks{}};
-    CommonPreferences preferences;
+    app::cSetting settings{app::cSetting::Hooks{}};
+    speech::CommonPreferences preferences;
     std::unique_ptr<skype::sim::SimClient> client;
-    std::unique_ptr<ContactList> list;
+    std::unique_ptr<contacts::ContactList> list;
 };
 
 void BM_FillUsersList10000(benchmark::State& state) {

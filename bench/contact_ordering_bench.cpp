@@ -14,17 +14,26 @@ namespace {
 constexpr int kContactCount = 10000;
 constexpr int kConversationCount = 100;
 
-ContactRecords makeContacts() {
+contacts::ContactRecords makeContacts() {
     const QStringList firstWords = {
         "Uživatel", "Čestmír", "ňouma",  "Žofie",  "adam",  "Řehoř", ".tečka",  "12 opic",
         "Šárka",    "Ďáblík",  "Eliška", "zuzana", "Ťapka", "Cyril", " mezera", "Íva",
     };
-    const qint32 statuses[] = {
-        -1, 0, 1, 2, 3, 4, 5, 6, kStatusNoInformation, kStatusAwaitsAuthorisation, kStatusBlocked};
-    ContactRecords records;
+    const qint32 statuses[] = {-1,
+                               0,
+                               1,
+                               2,
+                               3,
+                               4,
+                               5,
+                               6,
+                               contacts::kStatusNoInformation,
+                               contacts::kStatusAwaitsAuthorisation,
+                               contacts::kStatusBlocked};
+    contacts::ContactRecords records;
     records.reserve(kContactCount);
     for (int i = 0; i < kContactCount; ++i) {
-        ContactRecord record;
+        contacts::ContactRecord record;
         // A deterministic spread of first words, so the input is far from sorted.
         const int pick = (i * 7919) % kContactCount;
         record.Text = QStringLiteral("%1 Číslo %2 Žluťoučký")
@@ -37,8 +46,8 @@ ContactRecords makeContacts() {
     return records;
 }
 
-std::vector<ConversationMark> makeConversations() {
-    std::vector<ConversationMark> conversations;
+std::vector<contacts::ConversationMark> makeConversations() {
+    std::vector<contacts::ConversationMark> conversations;
     for (int i = 0; i < kConversationCount; ++i) {
         conversations.push_back(
             {QStringLiteral("uzivatel.%1").arg(i * (kContactCount / kConversationCount)),
@@ -48,7 +57,7 @@ std::vector<ConversationMark> makeConversations() {
 }
 
 // Outside the timed loop: report an unsorted result rather than time a wrong one.
-void reportIfUnsorted(const ContactRecords& records) {
+void reportIfUnsorted(const contacts::ContactRecords& records) {
     const bool sorted =
         std::is_sorted(records.begin(), records.end(),
                        [](const auto& a, const auto& b) { return a.SortKey < b.SortKey; });
@@ -58,16 +67,16 @@ void reportIfUnsorted(const ContactRecords& records) {
 }
 
 void orderAndFilter(benchmark::State& state, int filter) {
-    const ContactRecords gathered = makeContacts();
-    const std::vector<ConversationMark> conversations = makeConversations();
-    ContactRecords shown;
+    const contacts::ContactRecords gathered = makeContacts();
+    const std::vector<contacts::ConversationMark> conversations = makeConversations();
+    contacts::ContactRecords shown;
     {
-        ContactRecords all = gathered;
+        contacts::ContactRecords all = gathered;
         contacts::OrderAndFilterContacts(all, shown, false, filter == contacts::kFilterNewMessages,
                                          filter, conversations);
         reportIfUnsorted(all);
     }
-    ContactRecords all;
+    contacts::ContactRecords all;
     for (auto _ : state) {
         state.PauseTiming();
         all = gathered;  // every refill starts from a freshly gathered list

@@ -36,7 +36,7 @@ void LoadEveryKey(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = writeSettingsFile(dir);
     for (auto _ : state) {
-        cSetting settings;
+        app::cSetting settings;
         settings.InitGeneral(path, QString());
         settings.Init(path, QString());
         benchmark::DoNotOptimize(settings.ExitMode());
@@ -47,7 +47,7 @@ BENCHMARK(LoadEveryKey)->Unit(benchmark::kMicrosecond);
 void SaveRssSettings(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = writeSettingsFile(dir);
-    cSetting settings;
+    app::cSetting settings;
     settings.Init(path, QString());
     qint32 interval = 0;
     for (auto _ : state) {

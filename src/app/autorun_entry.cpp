@@ -2,6 +2,8 @@
 
 #include "platform/autostart.h"
 
+namespace app {
+
 bool AutorunEntry(int mode, const QString& program) {
     switch (static_cast<AutorunMode>(mode)) {
         case AutorunMode::Query:
@@ -13,3 +15,5 @@ bool AutorunEntry(int mode, const QString& program) {
     }
     return false;
 }
+
+}  // namespace app

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace app {
+
 // The entry that starts the program hidden ("/h") with the desktop session.
 enum class AutorunMode {
     Query = 1,   // true when the entry exists and is enabled
@@ -10,3 +12,5 @@ enum class AutorunMode {
 };
 
 bool AutorunEntry(int mode, const QString& program);
+
+}  // namespace app

@@ -10,6 +10,8 @@
 #include "platform/profile.h"
 #include "platform/step.h"
 
+namespace app {
+
 namespace {
 
 enum class ReadRule {
@@ -253,3 +255,5 @@ bool cSetting::SaveRSSSettings() {
     ok = write(rss, QStringLiteral("ExitMode"), ExitMode_) && ok;
     return ok;
 }
+
+}  // namespace app

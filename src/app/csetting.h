@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <functional>
 
+namespace app {
+
 // The user's settings, backed by the private-profile file dovrell.ini (sections Info,
 // General, Browser, Rss, Voice, Application). Loading fills every property in one pass;
 // setting a property changes only memory; three save operations write groups of keys.
@@ -199,3 +201,5 @@ class cSetting {
     qint32 InfoTextFC_ = 0;
     qint32 InfoTextBC_ = 0;
 };
+
+}  // namespace app

@@ -107,7 +107,7 @@ Options parseOptions(QApplication& app) {
 // groups ("probe: attached") and when the contact list has been filled with a contact
 // selected in the focused list, which is when the first contact is announced
 // ("probe: announced"); then ends without saving anything (start-up benchmark).
-void installStartupProbe(frmMain& window) {
+void installStartupProbe(mainwindow::frmMain& window) {
     if (qEnvironmentVariableIsEmpty("PELLAMOR_STARTUP_PROBE")) {
         return;
     }
@@ -130,15 +130,17 @@ void installStartupProbe(frmMain& window) {
             report("probe: attach poll\n");
         }
     });
-    QObject::connect(&window, &frmMain::contactsDelivered, &window, [&window, seen, report] {
-        // Queued: the contact list fills itself in the same signal, after this slot.
-        QTimer::singleShot(0, &window, [&window, seen, report] {
-            if (window.lstContact->currentRow() >= 0) {
-                seen->announced = true;
-                report("probe: announced\n");
-            }
-        });
-    });
+    QObject::connect(&window, &mainwindow::frmMain::contactsDelivered, &window,
+                     [&window, seen, report] {
+                         // Queued: the contact list fills itself in the same signal, after this
+                         // slot.
+                         QTimer::singleShot(0, &window, [&window, seen, report] {
+                             if (window.lstContact->currentRow() >= 0) {
+                                 seen->announced = true;
+                                 report("probe: announced\n");
+                             }
+                         });
+                     });
     auto* watch = new QTimer(&window);
     watch->setInterval(1);
     QObject::connect(watch, &QTimer::timeout, &window, [&window, watch, seen, report] {
@@ -187,22 +189,22 @@ int main(int argc, char** argv) {
     }
 
     platform::Registry registry(platform::Registry::defaultFilePath());
-    CommonPreferences preferences;
+    speech::CommonPreferences preferences;
     const QString dataFolder = platform::shell::programDataFolder();
-    cSetting::Hooks hooks;
+    app::cSetting::Hooks hooks;
     hooks.programFolder = dataFolder;
-    hooks.writeAutorunEntry = [] { AutorunEntry(2, QCoreApplication::applicationFilePath()); };
-    cSetting settings(std::move(hooks));
+    hooks.writeAutorunEntry = [] { app::AutorunEntry(2, QCoreApplication::applicationFilePath()); };
+    app::cSetting settings(std::move(hooks));
     platform::SingleInstance instance;
 
     options.speech.transcript = transcript.get();
-    options.speech.soundFolder = InstallPath(dataFolder) + QStringLiteral("sound/");
-    frmMain::Deps deps{settings, registry, preferences, dataFolder, options.commandLine,
-                       nullptr,  nullptr,  &instance,   {}};
+    options.speech.soundFolder = speech::InstallPath(dataFolder) + QStringLiteral("sound/");
+    mainwindow::frmMain::Deps deps{settings, registry, preferences, dataFolder, options.commandLine,
+                                   nullptr,  nullptr,  &instance,   {}};
     deps.makeSpeech = [&]() {
         QString note;
         options.speech.soundFolder =
-            InstallPath(preferences.InstallFolder) + QStringLiteral("sound/");
+            speech::InstallPath(preferences.InstallFolder) + QStringLiteral("sound/");
         auto speech = std::make_unique<speech::SpeechOutput>(options.speech, settings, registry,
                                                              preferences, &note);
         if (!note.isEmpty()) {
@@ -223,7 +225,7 @@ int main(int argc, char** argv) {
         }
     };
 
-    frmMain window(std::move(deps));
+    mainwindow::frmMain window(std::move(deps));
     installStartupProbe(window);
     if (!window.Form_Load()) {
         return 0;  // a later instance: the first one has been asked to come up

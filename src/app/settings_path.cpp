@@ -7,6 +7,8 @@
 #include "platform/atomic_file.h"
 #include "platform/shell_folders.h"
 
+namespace app {
+
 namespace {
 
 // Copies through a temporary file, so an interrupted first run leaves no half file behind.
@@ -33,3 +35,5 @@ QString ResolveSettingsPath(const QString& installPath) {
     }
     return settingsPath;
 }
+
+}  // namespace app

@@ -19,6 +19,8 @@
 #include "skype/client.h"
 #include "speech/reader/reader_bridge.h"
 
+namespace contacts {
+
 namespace {
 
 using platform::step;
@@ -421,10 +423,12 @@ void ContactList::updateCountLabel() {
 }
 
 int ContactList::runActionMenu(const QString& spec) {
-    frmAction menu(deps_.reader, deps_.preferences, w_.window);
+    dialogs::frmAction menu(deps_.reader, deps_.preferences, w_.window);
     menu.setObjectName(QStringLiteral("frmAction"));
     actionMenu_ = &menu;
     menu.InitActions(spec);
     actionMenu_ = nullptr;
     return menu.ActionChoice;
 }
+
+}  // namespace contacts

@@ -18,8 +18,12 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QWidget;
+namespace app {
 class cSetting;
+}
+namespace speech {
 struct CommonPreferences;
+}
 
 namespace skype {
 class Client;
@@ -27,6 +31,8 @@ class Client;
 namespace speech {
 class ReaderBridge;
 }
+
+namespace contacts {
 
 // The contact list: gathers the client's contacts into records, orders and filters them
 // for the view chosen in the View menu, fills the list box, keeps its selection, says what
@@ -52,8 +58,8 @@ class ContactList : public QObject {
     struct Deps {
         std::function<skype::Client*()> client;  // null while there is none
         speech::ReaderBridge& reader;
-        cSetting& settings;
-        const CommonPreferences& preferences;
+        app::cSetting& settings;
+        const speech::CommonPreferences& preferences;
         // The open conversations with their states; none until conversations exist.
         std::function<std::vector<ConversationMark>()> conversations;
         // The main window's command line, cleared when the list gets the focus.
@@ -128,3 +134,5 @@ class ContactList : public QObject {
     contacts::HandleIndex byHandle_;
     QStringList shownItems_;  // the texts last given to the list, row by row
 };
+
+}  // namespace contacts

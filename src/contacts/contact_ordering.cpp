@@ -50,9 +50,9 @@ int groupedPass(qint32 status) {
             return 2;
         case -1:
             return 3;
-        case kStatusNoInformation:
+        case contacts::kStatusNoInformation:
             return 4;
-        case kStatusAwaitsAuthorisation:
+        case contacts::kStatusAwaitsAuthorisation:
             return 5;
         default:
             return -1;
@@ -60,8 +60,8 @@ int groupedPass(qint32 status) {
 }
 constexpr std::size_t kGroupedPassCount = 6;
 
-ContactRecord shownCopy(const ContactRecord& record) {
-    ContactRecord copy = record;
+contacts::ContactRecord shownCopy(const contacts::ContactRecord& record) {
+    contacts::ContactRecord copy = record;
     copy.Hidden = false;
     return copy;
 }
@@ -70,7 +70,7 @@ ContactRecord shownCopy(const ContactRecord& record) {
 // the records are large, and the list is sorted again on every status event. Keys stay
 // below 2^33 (five positions of at most 64 in base 100) and positions below 2^31, so one
 // 64-bit number orders by key, then by position, which keeps ties in their order.
-void sortByKey(ContactRecords& records) {
+void sortByKey(contacts::ContactRecords& records) {
     constexpr int kPositionBits = 31;
     Q_ASSERT(records.size() < (size_t{1} << kPositionBits));
     std::vector<std::uint64_t> order;
@@ -80,7 +80,7 @@ void sortByKey(ContactRecords& records) {
         order.push_back((static_cast<std::uint64_t>(records[i].SortKey) << kPositionBits) | i);
     }
     std::sort(order.begin(), order.end());
-    ContactRecords sorted;
+    contacts::ContactRecords sorted;
     sorted.reserve(records.size());
     constexpr std::uint64_t kPositionMask = (std::uint64_t{1} << kPositionBits) - 1;
     for (const std::uint64_t entry : order) {
@@ -89,14 +89,14 @@ void sortByKey(ContactRecords& records) {
     records = std::move(sorted);
 }
 
-void markNewMessages(ContactRecords& records, bool newMessagesTicked,
-                     const std::vector<ConversationMark>& conversations) {
+void markNewMessages(contacts::ContactRecords& records, bool newMessagesTicked,
+                     const std::vector<contacts::ConversationMark>& conversations) {
     QHash<QString, qint32> lastState;
     lastState.reserve(static_cast<qsizetype>(conversations.size()));
-    for (const ConversationMark& mark : conversations) {
+    for (const contacts::ConversationMark& mark : conversations) {
         lastState.insert(mark.handle, mark.state);  // a later conversation overrides
     }
-    for (ContactRecord& record : records) {
+    for (contacts::ContactRecord& record : records) {
         const auto found = lastState.constFind(record.Handle);
         if (found != lastState.cend()) {
             record.ConversationState = found.value();
@@ -106,7 +106,8 @@ void markNewMessages(ContactRecords& records, bool newMessagesTicked,
 }
 
 // Filters 1 and 3: the records in the six status groups, group by group, each in order.
-void appendGrouped(const ContactRecords& records, bool skipHidden, ContactRecords& shown) {
+void appendGrouped(const contacts::ContactRecords& records, bool skipHidden,
+                   contacts::ContactRecords& shown) {
     std::vector<std::int8_t> passes(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         const bool skipped = skipHidden && records[i].Hidden;
@@ -121,8 +122,9 @@ void appendGrouped(const ContactRecords& records, bool skipHidden, ContactRecord
     }
 }
 
-void appendWithStatus(const ContactRecords& records, qint32 status, ContactRecords& shown) {
-    for (const ContactRecord& record : records) {
+void appendWithStatus(const contacts::ContactRecords& records, qint32 status,
+                      contacts::ContactRecords& shown) {
+    for (const contacts::ContactRecord& record : records) {
         if (record.Status == status) {
             shown.push_back(shownCopy(record));
         }
@@ -163,9 +165,10 @@ double ContactSortKey(const QString& text) {
     return static_cast<double>(key);
 }
 
-void OrderAndFilterContacts(ContactRecords& AllContacts, ContactRecords& ShownContacts,
-                            bool skipSort, bool newMessagesTicked, int filter,
-                            const std::vector<ConversationMark>& conversations) {
+void OrderAndFilterContacts(contacts::ContactRecords& AllContacts,
+                            contacts::ContactRecords& ShownContacts, bool skipSort,
+                            bool newMessagesTicked, int filter,
+                            const std::vector<contacts::ConversationMark>& conversations) {
     if (!skipSort) {
         sortByKey(AllContacts);
     }
@@ -184,7 +187,7 @@ void OrderAndFilterContacts(ContactRecords& AllContacts, ContactRecords& ShownCo
             appendWithStatus(AllContacts, 1, ShownContacts);
             break;
         case kFilterBlocked:
-            appendWithStatus(AllContacts, kStatusBlocked, ShownContacts);
+            appendWithStatus(AllContacts, contacts::kStatusBlocked, ShownContacts);
             break;
         default:
             break;  // an unknown filter shows nothing

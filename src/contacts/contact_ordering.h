@@ -32,8 +32,9 @@ enum ContactFilter : int {
 // `ShownContacts` from the passes of `filter`: online, then 2..6, then 0, then -1, then
 // 106, then 108 (filters 1 and 3; 3 skips hidden records), online only (2), blocked only
 // (4); any other filter shows nothing.
-void OrderAndFilterContacts(ContactRecords& AllContacts, ContactRecords& ShownContacts,
-                            bool skipSort, bool newMessagesTicked, int filter,
-                            const std::vector<ConversationMark>& conversations);
+void OrderAndFilterContacts(contacts::ContactRecords& AllContacts,
+                            contacts::ContactRecords& ShownContacts, bool skipSort,
+                            bool newMessagesTicked, int filter,
+                            const std::vector<contacts::ConversationMark>& conversations);
 
 }  // namespace contacts

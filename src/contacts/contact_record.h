@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <vector>
 
+namespace contacts {
+
 // One gathered contact, as the contact list shows it.
 struct ContactRecord {
     QString Text;    // the name shown: display name, else full name, else handle
@@ -28,3 +30,5 @@ struct ConversationMark {
     QString handle;  // the partner
     qint32 state = 0;
 };
+
+}  // namespace contacts

@@ -34,7 +34,7 @@ void HandleIndex::reset(size_t expected) {
     used_ = 0;
 }
 
-qsizetype HandleIndex::find(const ContactRecords& records, QStringView handle) const {
+qsizetype HandleIndex::find(const contacts::ContactRecords& records, QStringView handle) const {
     if (slots_.empty()) {
         return -1;
     }
@@ -51,7 +51,7 @@ qsizetype HandleIndex::find(const ContactRecords& records, QStringView handle) c
     }
 }
 
-void HandleIndex::insert(const ContactRecords& records, size_t position) {
+void HandleIndex::insert(const contacts::ContactRecords& records, size_t position) {
     if ((used_ + 1) * 2 > slots_.size()) {
         grow(capacityFor(used_ + 1));
     }

@@ -17,9 +17,9 @@ class HandleIndex {
     // Forgets every entry; room for about `expected` handles is kept or made.
     void reset(size_t expected);
     // The position in `records` of the record with `handle`, or -1 when there is none.
-    qsizetype find(const ContactRecords& records, QStringView handle) const;
+    qsizetype find(const contacts::ContactRecords& records, QStringView handle) const;
     // Remembers that `records[position]` holds its handle; the handle must not be there yet.
-    void insert(const ContactRecords& records, size_t position);
+    void insert(const contacts::ContactRecords& records, size_t position);
 
   private:
     struct Slot {

@@ -22,6 +22,8 @@
 #include "speech/reader/reader_bridge.h"
 #include "speech/ui_colours.h"
 
+namespace dialogs {
+
 namespace {
 
 constexpr int kStartFontSize = 40;
@@ -64,7 +66,7 @@ int rowTopTwips(int row) {
 
 }  // namespace
 
-frmAction::frmAction(speech::ReaderBridge& reader, const CommonPreferences& preferences,
+frmAction::frmAction(speech::ReaderBridge& reader, const speech::CommonPreferences& preferences,
                      QWidget* parent)
     : QDialog(parent), reader_(reader), preferences_(preferences) {
     setObjectName(QStringLiteral("frmAction"));
@@ -135,7 +137,7 @@ QRect frmAction::workArea() const {
 
 void frmAction::layOut(const QString& strActions) {
     QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, colourOf(preferences_.UiBackColor));
+    windowPalette.setColor(QPalette::Window, speech::colourOf(preferences_.UiBackColor));
     setPalette(windowPalette);
     setAutoFillBackground(true);
 
@@ -196,8 +198,8 @@ int frmAction::placeLabels(const QStringList& fields, int fontSize, int widthTwi
 }
 
 void frmAction::paintLabel(QLabel* label, bool inverted) {
-    const QColor fore = colourOf(preferences_.UiForeColor);
-    const QColor back = colourOf(preferences_.UiBackColor);
+    const QColor fore = speech::colourOf(preferences_.UiForeColor);
+    const QColor back = speech::colourOf(preferences_.UiBackColor);
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, inverted ? back : fore);
     colours.setColor(QPalette::Window, inverted ? fore : back);
@@ -376,7 +378,7 @@ void frmAction::onFocusTimer() {
 void frmAction::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(QPen(colourOf(preferences_.UiForeColor), kLineWidthPixels));
+    painter.setPen(QPen(speech::colourOf(preferences_.UiForeColor), kLineWidthPixels));
     const QRect frame = rect().adjusted(0, 0, -1, -1);
     painter.drawLine(frame.topLeft(), frame.topRight());
     painter.drawLine(frame.topRight(), frame.bottomRight());
@@ -385,3 +387,5 @@ void frmAction::paintEvent(QPaintEvent* event) {
     const int y = toPixels(kRowTwips);
     painter.drawLine(toPixels(50), y, toPixels(widthTwips_ - 60), y);
 }
+
+}  // namespace dialogs

@@ -11,11 +11,15 @@ class QEvent;
 class QKeyEvent;
 class QLabel;
 class QPaintEvent;
+namespace speech {
 struct CommonPreferences;
+}
 
 namespace speech {
 class ReaderBridge;
 }
+
+namespace dialogs {
 
 // The spoken action menu: a question and up to 13 answers in very large letters, each answer
 // spoken as the user moves to it. The caller optionally marks answers with BlockOnAction,
@@ -31,7 +35,7 @@ class frmAction : public QDialog {
     static constexpr int kFocusIntervalMs = 500;
     static constexpr int kTwipsPerPixel = 15;
 
-    frmAction(speech::ReaderBridge& reader, const CommonPreferences& preferences,
+    frmAction(speech::ReaderBridge& reader, const speech::CommonPreferences& preferences,
               QWidget* parent = nullptr);
     ~frmAction() override;
 
@@ -81,7 +85,7 @@ class frmAction : public QDialog {
     void onFocusTimer();
 
     speech::ReaderBridge& reader_;
-    const CommonPreferences& preferences_;
+    const speech::CommonPreferences& preferences_;
     std::array<QLabel*, kMaxItem + 1> lblAction{};
     std::array<qint32, kMaxItem + 1> ChoiceNotify{};
     qint32 LastItem = 0;
@@ -92,3 +96,5 @@ class frmAction : public QDialog {
     QTimer focusTimer_;
     std::optional<QRect> workAreaOverride_;
 };
+
+}  // namespace dialogs

@@ -52,7 +52,7 @@ bool isOwnKey(const QKeyEvent& event, int code) {
 
 }  // namespace
 
-frmMsg12::frmMsg12(speech::ReaderBridge& bridge, const CommonPreferences& preferences,
+frmMsg12::frmMsg12(speech::ReaderBridge& bridge, const speech::CommonPreferences& preferences,
                    QWidget* parent)
     : QDialog(parent), bridge_(bridge), preferences_(preferences) {
     setObjectName(QStringLiteral("frmMsg12"));
@@ -122,7 +122,7 @@ void frmMsg12::PrepereForm(QWidget* form) {
     if (!form) {
         return;
     }
-    applyUiColours(form, preferences_);
+    speech::applyUiColours(form, preferences_);
 }
 
 void frmMsg12::cmdYES_Click() {

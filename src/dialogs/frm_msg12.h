@@ -6,7 +6,9 @@
 class QFrame;
 class QPlainTextEdit;
 class QPushButton;
+namespace speech {
 struct CommonPreferences;
+}
 
 namespace speech {
 class ReaderBridge;
@@ -27,7 +29,7 @@ class frmMsg12 : public QDialog {
     static constexpr int kFontStep = 10;
 
     // `bridge` and `preferences` must outlive the box.
-    frmMsg12(speech::ReaderBridge& bridge, const CommonPreferences& preferences,
+    frmMsg12(speech::ReaderBridge& bridge, const speech::CommonPreferences& preferences,
              QWidget* parent = nullptr);
     ~frmMsg12() override;
 
@@ -60,7 +62,7 @@ class frmMsg12 : public QDialog {
     void changeMessageFont(int delta);
 
     speech::ReaderBridge& bridge_;
-    const CommonPreferences& preferences_;
+    const speech::CommonPreferences& preferences_;
 };
 
 }  // namespace dialogs

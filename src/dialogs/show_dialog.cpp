@@ -24,8 +24,8 @@ QString DialogField(QString& spec, int n) {
     return spec.section(u'|', n - 1, n - 1);
 }
 
-qint32 ShowDialog(speech::ReaderBridge& bridge, const CommonPreferences& preferences, qint32 Kind,
-                  QString& Spec, QWidget* parent) {
+qint32 ShowDialog(speech::ReaderBridge& bridge, const speech::CommonPreferences& preferences,
+                  qint32 Kind, QString& Spec, QWidget* parent) {
     if (Kind < kNoticeBox || Kind > kQuestion) {
         return -1;
     }

@@ -4,7 +4,9 @@
 #include <QtGlobal>
 
 class QWidget;
+namespace speech {
 struct CommonPreferences;
+}
 
 namespace speech {
 class ReaderBridge;
@@ -32,7 +34,7 @@ QString DialogField(QString& spec, int n);
 // Shows the message box of `Kind` for `Spec` ("message|caption") modally, after silencing
 // the screen reader. Returns 1 for OK or yes, 0 for no, Escape or the close box, and -1
 // without showing anything for a kind other than 0 to 3.
-qint32 ShowDialog(speech::ReaderBridge& bridge, const CommonPreferences& preferences, qint32 Kind,
-                  QString& Spec, QWidget* parent = nullptr);
+qint32 ShowDialog(speech::ReaderBridge& bridge, const speech::CommonPreferences& preferences,
+                  qint32 Kind, QString& Spec, QWidget* parent = nullptr);
 
 }  // namespace dialogs

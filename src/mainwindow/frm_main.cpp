@@ -29,6 +29,8 @@
 using mainwindow::Picture;
 using mainwindow::PictureButton;
 
+namespace mainwindow {
+
 frmMain::frmMain(Deps deps, QWidget* parent) : QMainWindow(parent), deps_(std::move(deps)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
@@ -59,7 +61,7 @@ void frmMain::createContactList() {
     if (!speech_ || contactList_) {
         return;
     }
-    ContactList::Widgets widgets;
+    contacts::ContactList::Widgets widgets;
     widgets.window = this;
     widgets.lstContact = lstContact;
     widgets.txtAddress = txtAddress;
@@ -69,18 +71,20 @@ void frmMain::createContactList() {
     widgets.txtInfo = txtInfo;
     widgets.Line3 = Line3;
     widgets.filters = menus.contactFilters();
-    ContactList::Deps deps{[this] { return oSkype_.get(); },
-                           speech_->bridge(),
-                           deps_.settings,
-                           deps_.preferences,
-                           {},
-                           &CommandLine,
-                           &ReselectContact};
-    contactList_ = std::make_unique<ContactList>(widgets, std::move(deps));
-    ContactList* list = contactList_.get();
-    connect(this, &frmMain::contactsDelivered, list, &ContactList::FillUsersList);
-    connect(this, &frmMain::contactActionRequested, list, &ContactList::lstContact_DblClick);
-    connect(this, &frmMain::showContactsRequested, list, &ContactList::Commmad_ShowContacts);
+    contacts::ContactList::Deps deps{[this] { return oSkype_.get(); },
+                                     speech_->bridge(),
+                                     deps_.settings,
+                                     deps_.preferences,
+                                     {},
+                                     &CommandLine,
+                                     &ReselectContact};
+    contactList_ = std::make_unique<contacts::ContactList>(widgets, std::move(deps));
+    contacts::ContactList* list = contactList_.get();
+    connect(this, &frmMain::contactsDelivered, list, &contacts::ContactList::FillUsersList);
+    connect(this, &frmMain::contactActionRequested, list,
+            &contacts::ContactList::lstContact_DblClick);
+    connect(this, &frmMain::showContactsRequested, list,
+            &contacts::ContactList::Commmad_ShowContacts);
 }
 
 namespace {
@@ -177,9 +181,9 @@ void frmMain::connectCommands() {
 }
 
 void frmMain::applyColours() {
-    applyUiColours(this, deps_.preferences);
-    const QColor fore = colourOf(deps_.preferences.UiForeColor);
-    const QColor back = colourOf(deps_.preferences.UiBackColor);
+    speech::applyUiColours(this, deps_.preferences);
+    const QColor fore = speech::colourOf(deps_.preferences.UiForeColor);
+    const QColor back = speech::colourOf(deps_.preferences.UiBackColor);
     for (QFrame* line : {Line1, Line2, Line3}) {
         QPalette palette = line->palette();
         palette.setColor(QPalette::WindowText, fore);
@@ -191,14 +195,14 @@ void frmMain::applyColours() {
     }
     for (QAbstractScrollArea* area : std::initializer_list<QAbstractScrollArea*>{
              lstContact, lstOpenContact, txtInfoReceived, txtInfo, lstRss}) {
-        applyScrollBarColours(area, deps_.preferences);
+        speech::applyScrollBarColours(area, deps_.preferences);
     }
 }
 
 // Menus in large Arial, in the menu colours of the shared preferences.
 void frmMain::applyMenuStyle() {
-    const QString fore = colourOf(deps_.preferences.MenuForeColor).name();
-    const QString back = colourOf(deps_.preferences.MenuBackColor).name();
+    const QString fore = speech::colourOf(deps_.preferences.MenuForeColor).name();
+    const QString back = speech::colourOf(deps_.preferences.MenuBackColor).name();
     menuBar()->setStyleSheet(
         QStringLiteral("QMenuBar, QMenu { font-family: Arial; font-size: 20pt; color: %1; "
                        "background: %2; }"
@@ -331,3 +335,5 @@ bool frmMain::trayUsable() {
     }
     return tray_->isVisible();
 }
+
+}  // namespace mainwindow

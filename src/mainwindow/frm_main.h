@@ -19,10 +19,18 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QSystemTrayIcon;
+namespace app {
 class cSetting;
+}
+namespace contacts {
 class ContactList;
+}
+namespace dialogs {
 class frmAction;
+}
+namespace speech {
 struct CommonPreferences;
+}
 
 namespace platform {
 class Registry;
@@ -39,6 +47,8 @@ namespace mainwindow {
 class PictureButton;
 }
 
+namespace mainwindow {
+
 // The program's only permanent window. It loads everything the program needs (Form_Load),
 // owns the client object, the timers and the tray icon, turns keys and menu choices into
 // commands, and either hides or exits when it is closed.
@@ -46,9 +56,9 @@ class frmMain : public QMainWindow {
     Q_OBJECT
   public:
     struct Deps {
-        cSetting& settings;
+        app::cSetting& settings;
         platform::Registry& registry;
-        CommonPreferences& preferences;
+        speech::CommonPreferences& preferences;
         // The program's data folder, used when the registry names no install folder.
         QString defaultInstallFolder;
         // The whole command line as one text; only "/h" is looked for in it.
@@ -158,11 +168,11 @@ class frmMain : public QMainWindow {
     mainwindow::MainMenus menus;
 
     speech::SpeechOutput* speech() const { return speech_.get(); }
-    ContactList* contactList() const { return contactList_.get(); }
+    contacts::ContactList* contactList() const { return contactList_.get(); }
     skype::Client* oSkype() const { return oSkype_.get(); }
     QSystemTrayIcon* trayIcon() const { return tray_; }
     // The exit question's menu while it is open (tests answer it), else null.
-    frmAction* exitQuestion() const { return exitQuestion_; }
+    dialogs::frmAction* exitQuestion() const { return exitQuestion_; }
     // The tray menu while it is open, else null.
     QMenu* trayMenuWidget() const { return trayMenu_; }
 
@@ -233,11 +243,13 @@ class frmMain : public QMainWindow {
     Deps deps_;
     std::unique_ptr<speech::SpeechOutput> speech_;
     std::unique_ptr<skype::Client> oSkype_;
-    std::unique_ptr<ContactList> contactList_;
+    std::unique_ptr<contacts::ContactList> contactList_;
     QSystemTrayIcon* tray_ = nullptr;
-    frmAction* exitQuestion_ = nullptr;
+    dialogs::frmAction* exitQuestion_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     bool exited_ = false;
     bool loaded_ = false;
     bool altAlone_ = false;  // Alt went down and no other key since
 };
+
+}  // namespace mainwindow

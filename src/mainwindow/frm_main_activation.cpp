@@ -13,6 +13,8 @@
 #include "speech/edit/text_control.h"
 #include "speech/speech_output.h"
 
+namespace mainwindow {
+
 void frmMain::activationRequest() {
     if (speech_ && speech_->voice().isLoaded()) {
         platform::step([&] {
@@ -103,3 +105,5 @@ void frmMain::SayImage(const QString& text) {
     }
     LastSpokenTooltip = text;
 }
+
+}  // namespace mainwindow

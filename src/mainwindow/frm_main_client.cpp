@@ -13,6 +13,8 @@
 #include "speech/common_preferences.h"
 #include "speech/speech_output.h"
 
+namespace mainwindow {
+
 namespace {
 
 constexpr int kAttachProtocol = 8;
@@ -130,3 +132,5 @@ void frmMain::AttachPoll() {
     ++AttachAttempts;
     platform::step([&] { oSkype_->AttachClient(kAttachProtocol, false); });
 }
+
+}  // namespace mainwindow

@@ -13,6 +13,8 @@
 #include "skype/client.h"
 #include "speech/speech_output.h"
 
+namespace mainwindow {
+
 namespace {
 
 enum ExitAnswer { kExitNow = 1, kHideNow = 2, kAlwaysExit = 3, kAlwaysHide = 4 };
@@ -117,7 +119,7 @@ int frmMain::askExitQuestion() {
     if (!speech_) {
         return kExitNow;  // nobody to ask: an explicit Alt+F4 exits
     }
-    auto menu = std::make_unique<frmAction>(speech_->bridge(), deps_.preferences, this);
+    auto menu = std::make_unique<dialogs::frmAction>(speech_->bridge(), deps_.preferences, this);
     menu->setObjectName(QStringLiteral("frmAction"));
     for (int item = 1; item <= 4; ++item) {
         menu->BlockOnAction(item, 3);
@@ -198,3 +200,5 @@ void frmMain::ExitSequence() {
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     }
 }
+
+}  // namespace mainwindow

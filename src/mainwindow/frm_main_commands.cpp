@@ -13,6 +13,8 @@
 #include "speech/file_routines.h"
 #include "speech/speech_output.h"
 
+namespace mainwindow {
+
 namespace {
 
 constexpr int kHelpFailedText = 500;
@@ -33,7 +35,7 @@ void frmMain::mnuFileClose_Click() {
 // desktop's own handler for web pages. A viewer that cannot be started is reported.
 void frmMain::mnuHelpOpen_Click() {
     const QString page =
-        InstallPath(deps_.preferences.InstallFolder) +
+        speech::InstallPath(deps_.preferences.InstallFolder) +
         platform::shell::nativeRelativePath(QStringLiteral("help\\ornet\\dovrell.htm"));
     bool started = false;
     const QString viewer = deps_.preferences.HelpViewerPath;
@@ -59,3 +61,5 @@ void frmMain::mnuSettingNewsInfo_Click() {
 void frmMain::mnuShowContacts_Click() {
     menus.mnuShowContacts->trigger();
 }
+
+}  // namespace mainwindow

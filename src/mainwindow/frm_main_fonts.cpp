@@ -10,6 +10,8 @@
 #include "platform/step.h"
 #include "speech/speech_output.h"
 
+namespace mainwindow {
+
 namespace {
 
 constexpr int kFontStep = 5;
@@ -68,3 +70,5 @@ void frmMain::CommandRead() {
         }
     });
 }
+
+}  // namespace mainwindow

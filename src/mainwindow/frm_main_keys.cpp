@@ -11,6 +11,8 @@
 #include "platform/keys.h"
 #include "speech/speech_output.h"
 
+namespace mainwindow {
+
 // Every key pressed in the window, before the focused control sees it.
 void frmMain::Form_KeyDown(int keyCode, int shift) {
     LastKeyCode = keyCode;
@@ -101,3 +103,5 @@ void frmMain::returnToContactList() {
     mnuShowContacts_Click();
     emit selectConversationContact();
 }
+
+}  // namespace mainwindow

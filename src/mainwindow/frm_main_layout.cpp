@@ -11,6 +11,8 @@
 #include "mainwindow/main_layout.h"
 #include "mainwindow/picture_button.h"
 
+namespace mainwindow {
+
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
@@ -113,3 +115,5 @@ void frmMain::Layout() {
     txtInfo->setGeometry(scale.toPixels(out.txtInfo));
     lstRss->setGeometry(scale.toPixels(out.lstRss));
 }
+
+}  // namespace mainwindow

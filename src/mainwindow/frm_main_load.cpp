@@ -20,6 +20,8 @@
 #include "speech/file_routines.h"
 #include "speech/speech_output.h"
 
+namespace mainwindow {
+
 namespace {
 
 // Control identifiers the screen reader recognises the main controls by.
@@ -47,7 +49,7 @@ bool frmMain::Form_Load() {
 
     // 1. Key preview, the sound folder, the window marks.
     qApp->installEventFilter(this);
-    SoundFolder = InstallPath(deps_.defaultInstallFolder) + QStringLiteral("sound/");
+    SoundFolder = speech::InstallPath(deps_.defaultInstallFolder) + QStringLiteral("sound/");
     platform::setWindowUserData(this, kUserData);
     platform::SetControlId(txtInfo, kIdSentText);
     platform::SetControlId(txtInfoReceived, kIdReceivedText);
@@ -75,7 +77,8 @@ bool frmMain::Form_Load() {
     debugLine(QStringLiteral("1"));
 
     // 4. The screen-reader bridge.
-    step([&] { InitCommon(deps_.preferences, deps_.registry, deps_.defaultInstallFolder); });
+    step(
+        [&] { speech::InitCommon(deps_.preferences, deps_.registry, deps_.defaultInstallFolder); });
     step([&] { speech_ = deps_.makeSpeech(); });
     if (speech_) {
         speech_->bridge().setMainWindow(this);
@@ -118,7 +121,10 @@ bool frmMain::Form_Load() {
     resize(width(), height() - 200 / 15);
 
     // 7. The settings file, the general settings, the window state.
-    step([&] { SettingsPath = ResolveSettingsPath(InstallPath(deps_.preferences.InstallFolder)); });
+    step([&] {
+        SettingsPath =
+            app::ResolveSettingsPath(speech::InstallPath(deps_.preferences.InstallFolder));
+    });
     step([&] { deps_.settings.InitGeneral(SettingsPath, QString()); });
     setWindowState(styleState());
     lstContact->hide();
@@ -163,3 +169,5 @@ bool frmMain::Form_Load() {
     debugLine(QStringLiteral("5"));
     return true;
 }
+
+}  // namespace mainwindow

@@ -6,6 +6,8 @@
 
 #include "mainwindow/frm_main.h"
 
+namespace mainwindow {
+
 namespace {
 
 constexpr int kLeftButtonUp = 514;
@@ -90,3 +92,5 @@ void frmMain::trayMenu() {
     }
     TrayMenuOpen = false;
 }
+
+}  // namespace mainwindow

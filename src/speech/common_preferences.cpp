@@ -4,6 +4,8 @@
 #include "speech/file_routines.h"
 #include "speech/registry_routines.h"
 
+namespace speech {
+
 namespace {
 
 void readColour(quint32& colour, const platform::Registry& registry, const QString& key,
@@ -42,3 +44,5 @@ void InitCommon(CommonPreferences& preferences, const platform::Registry& regist
                                                       ? viewer.toString()
                                                       : QStringLiteral("quilmar/quilmar.exe"));
 }
+
+}  // namespace speech

@@ -4,6 +4,8 @@
 
 #include "platform/registry.h"
 
+namespace speech {
+
 // The user-interface preferences the maker's programs share under
 // HKEY_CURRENT_USER\Software\Korvath\Common. Colours are 0x00BBGGRR.
 struct CommonPreferences {
@@ -23,3 +25,5 @@ struct CommonPreferences {
 // number, keeps the default, so a damaged value can never paint text in the background colour.
 void InitCommon(CommonPreferences& preferences, const platform::Registry& registry,
                 const QString& defaultInstallFolder);
+
+}  // namespace speech

@@ -6,6 +6,8 @@
 
 #include "speech/text_routines.h"
 
+namespace speech {
+
 QString InstallPath(const QString& installFolder) {
     return EnsureSuffix(installFolder, QDir::separator());
 }
@@ -19,3 +21,5 @@ QString FileNameOfPath(const QString& path) {
         std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return path.mid(last + 1);
 }
+
+}  // namespace speech

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace speech {
+
 // The install folder with a trailing separator added when missing.
 QString InstallPath(const QString& installFolder);
 
@@ -10,3 +12,5 @@ bool FileExists(const QString& path);
 
 // The part of `path` after its last separator ("\" or "/"); the whole text when none.
 QString FileNameOfPath(const QString& path);
+
+}  // namespace speech

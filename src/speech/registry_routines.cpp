@@ -1,5 +1,7 @@
 #include "speech/registry_routines.h"
 
+namespace speech {
+
 namespace {
 
 QString keyPath(const QString& key, const QString& subkey) {
@@ -31,3 +33,5 @@ QString PopSelectedFile(platform::Registry& registry, const QString& commonKey) 
     RegWriteValue(registry, commonKey, {}, name, QString());
     return file;
 }
+
+}  // namespace speech

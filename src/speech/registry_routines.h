@@ -5,6 +5,8 @@
 
 #include "platform/registry.h"
 
+namespace speech {
+
 // Per-user registry values, as every part of the program reads and writes them.
 // Key paths are relative to HKEY_CURRENT_USER; `subkey` is appended to `key` with a
 // "\" between them when it is not empty.
@@ -20,3 +22,5 @@ void RegWriteValue(platform::Registry& registry, const QString& key, const QStri
 // The file another program of the family left in "SelectedFile" under `commonKey`;
 // the value is emptied, so the file is taken only once.
 QString PopSelectedFile(platform::Registry& registry, const QString& commonKey);
+
+}  // namespace speech

@@ -26,9 +26,9 @@ std::unique_ptr<platform::SoundPlayer> createSoundPlayer(const QString& kind) {
 
 }  // namespace
 
-SpeechOutput::SpeechOutput(const SpeechOptions& options, cSetting& settings,
-                           const platform::Registry& registry, const CommonPreferences& preferences,
-                           QString* note)
+SpeechOutput::SpeechOutput(const SpeechOptions& options, app::cSetting& settings,
+                           const platform::Registry& registry,
+                           const speech::CommonPreferences& preferences, QString* note)
     : player_(createSoundPlayer(options.sound)),
       sounds_(std::make_unique<platform::EventSounds>(options.soundFolder, *player_,
                                                       options.transcript)) {
@@ -43,8 +43,8 @@ SpeechOutput::SpeechOutput(const SpeechOptions& options, cSetting& settings,
     if (options.transcript) {
         engine_ = std::make_unique<TranscriptEngine>(std::move(engine_), *options.transcript);
     }
-    voice_ = std::make_unique<VoiceService>(
-        frmVoice::Deps{settings, bridge_, *engine_, *sounds_, registry, preferences});
+    voice_ = std::make_unique<speech::VoiceService>(
+        speech::frmVoice::Deps{settings, bridge_, *engine_, *sounds_, registry, preferences});
 }
 
 // The speech service goes first: unloading it releases the engine it speaks with.

@@ -9,8 +9,12 @@
 #include "speech/reader/reader_bridge.h"
 #include "speech/voice/voice_service.h"
 
+namespace app {
 class cSetting;
+}
+namespace speech {
 struct CommonPreferences;
+}
 
 namespace platform {
 class Registry;
@@ -35,15 +39,15 @@ class SpeechOutput {
   public:
     // Throws std::invalid_argument for an unknown backend name. `note` receives why a
     // screen reader could not be reached, if so.
-    SpeechOutput(const SpeechOptions& options, cSetting& settings,
-                 const platform::Registry& registry, const CommonPreferences& preferences,
+    SpeechOutput(const SpeechOptions& options, app::cSetting& settings,
+                 const platform::Registry& registry, const speech::CommonPreferences& preferences,
                  QString* note = nullptr);
     ~SpeechOutput();
     SpeechOutput(const SpeechOutput&) = delete;
     SpeechOutput& operator=(const SpeechOutput&) = delete;
 
     ReaderBridge& bridge() { return bridge_; }
-    VoiceService& voice() { return *voice_; }
+    speech::VoiceService& voice() { return *voice_; }
     platform::EventSounds& sounds() { return *sounds_; }
 
   private:
@@ -51,7 +55,7 @@ class SpeechOutput {
     std::unique_ptr<platform::EventSounds> sounds_;
     ReaderBridge bridge_;
     std::unique_ptr<SpeechEngine> engine_;
-    std::unique_ptr<VoiceService> voice_;
+    std::unique_ptr<speech::VoiceService> voice_;
 };
 
 }  // namespace speech

@@ -1,5 +1,7 @@
 #include "speech/text_routines.h"
 
+namespace speech {
+
 QString EnsureSuffix(const QString& text, const QString& suffix) {
     return text.endsWith(suffix) ? text : text + suffix;
 }
@@ -49,3 +51,5 @@ QString ExtractWord(const QString& text, qsizetype start, const QString& separat
 QString WordAt(const QString& text, qsizetype start) {
     return ExtractWord(text, start, QStringLiteral(" .,:!?\\/\r\n\t"));
 }
+
+}  // namespace speech

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace speech {
+
 // Small text routines shared by every part of the program. Positions are 1-based
 // and counted in UTF-16 code units, like the caret positions of the edit controls.
 
@@ -25,3 +27,5 @@ QString ExtractWord(const QString& text, qsizetype start, const QString& separat
 
 // ExtractWord with the separators space . , : ! ? \ / CR LF tab.
 QString WordAt(const QString& text, qsizetype start);
+
+}  // namespace speech

@@ -7,6 +7,8 @@
 
 #include "speech/common_preferences.h"
 
+namespace speech {
+
 QColor colourOf(quint32 bgr) {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                   static_cast<int>((bgr >> 16) & 0xFF));
@@ -57,3 +59,5 @@ void applyScrollBarColours(QAbstractScrollArea* area, const CommonPreferences& p
     area->verticalScrollBar()->setStyleSheet(sheet);
     area->horizontalScrollBar()->setStyleSheet(sheet);
 }
+
+}  // namespace speech

@@ -4,7 +4,11 @@
 
 class QAbstractScrollArea;
 class QWidget;
+namespace speech {
 struct CommonPreferences;
+}
+
+namespace speech {
 
 // A colour of the shared preferences (0x00BBGGRR) as Qt's colour.
 QColor colourOf(quint32 bgr);
@@ -17,3 +21,5 @@ void applyUiColours(QWidget* window, const CommonPreferences& preferences);
 // text colour over the control's full height, the handle and arrows filled with it. The
 // default look is dark grey on black, where the track cannot be told from the handle.
 void applyScrollBarColours(QAbstractScrollArea* area, const CommonPreferences& preferences);
+
+}  // namespace speech

@@ -9,16 +9,16 @@ namespace {
 
 TEST(AutorunEntry, WriteQueryDelete) {
     TempConfigHome home;
-    EXPECT_FALSE(AutorunEntry(1, QStringLiteral("/usr/bin/pellamor")));
-    EXPECT_TRUE(AutorunEntry(2, QStringLiteral("/usr/bin/pellamor")));
-    EXPECT_TRUE(AutorunEntry(1, {}));
+    EXPECT_FALSE(app::AutorunEntry(1, QStringLiteral("/usr/bin/pellamor")));
+    EXPECT_TRUE(app::AutorunEntry(2, QStringLiteral("/usr/bin/pellamor")));
+    EXPECT_TRUE(app::AutorunEntry(1, {}));
     const QByteArray entry = readAllBytes(platform::autostart::entryPath());
     EXPECT_TRUE(entry.contains("\nExec=/usr/bin/pellamor /h\n")) << entry.toStdString();
     EXPECT_TRUE(entry.contains("\nName=Pellamor\n"));
-    EXPECT_TRUE(AutorunEntry(3, {}));
-    EXPECT_FALSE(AutorunEntry(1, {}));
-    EXPECT_TRUE(AutorunEntry(3, {}));  // already gone
-    EXPECT_FALSE(AutorunEntry(7, {}));
+    EXPECT_TRUE(app::AutorunEntry(3, {}));
+    EXPECT_FALSE(app::AutorunEntry(1, {}));
+    EXPECT_TRUE(app::AutorunEntry(3, {}));  // already gone
+    EXPECT_FALSE(app::AutorunEntry(7, {}));
 }
 
 TEST(AutorunEntry, EntryTheDesktopWasToldToSkipCountsAsOff) {
@@ -27,9 +27,9 @@ TEST(AutorunEntry, EntryTheDesktopWasToldToSkipCountsAsOff) {
         writeAllBytes(
             platform::autostart::entryPath(),
             QByteArray("[Desktop Entry]\nType=Application\nExec=pellamor /h\n") + line + "\n");
-        EXPECT_FALSE(AutorunEntry(1, {})) << line;
-        AutorunEntry(2, QStringLiteral("/usr/bin/pellamor"));
-        EXPECT_TRUE(AutorunEntry(1, {})) << line;
+        EXPECT_FALSE(app::AutorunEntry(1, {})) << line;
+        app::AutorunEntry(2, QStringLiteral("/usr/bin/pellamor"));
+        EXPECT_TRUE(app::AutorunEntry(1, {})) << line;
     }
 }
 

@@ -14,8 +14,8 @@ class CSettingTest : public ::testing::Test {
     QString ini() const { return dir_.filePath(QStringLiteral("dovrell.ini")); }
     void writeIni(const QByteArray& text) { writeAllBytes(ini(), text); }
 
-    cSetting loaded(cSetting::Hooks hooks = {}) {
-        cSetting settings(std::move(hooks));
+    app::cSetting loaded(app::cSetting::Hooks hooks = {}) {
+        app::cSetting settings(std::move(hooks));
         settings.InitGeneral(ini(), QString());
         settings.Init(ini(), QString());
         return settings;
@@ -25,7 +25,7 @@ class CSettingTest : public ::testing::Test {
 };
 
 TEST_F(CSettingTest, MissingFileGivesEveryDefaultAndCreatesNothing) {
-    const cSetting s = loaded();
+    const app::cSetting s = loaded();
     EXPECT_EQ(s.InfoTextSize(), 20);
     EXPECT_EQ(s.Style(), 0);
     EXPECT_EQ(s.Lang(), "cz");
@@ -52,7 +52,7 @@ TEST_F(CSettingTest, FileValuesOverrideDefaults) {
         "[Info]\nTextSize=28\nStyle=2\n[Browser]\nPlainText=1\nKeyWord=zprávy\n"
         "[rss]\nexitmode=2\nHotKeyCall=65613\nShowContactsFilter=2\nAnnounceNewCall=0\n"
         "[Voice]\nName=Eliška\nVolume=80\nRate=-3\nPith=7\n");
-    const cSetting s = loaded();
+    const app::cSetting s = loaded();
     EXPECT_EQ(s.InfoTextSize(), 28);
     EXPECT_EQ(s.Style(), 2);
     EXPECT_EQ(s.PlainText(), 1);
@@ -79,7 +79,7 @@ TEST_F(CSettingTest, HostileWindowsFileLoadsAndSavesOnlyWhatChanged) {
     file.append("\r\nPlainText=1");
     writeIni(file);
 
-    cSetting s = loaded();
+    app::cSetting s = loaded();
     EXPECT_EQ(s.VoiceName(), QStringLiteral("Eliška"));
     EXPECT_EQ(s.Volume(), 70);
     EXPECT_EQ(s.ExitMode(), 2);  // the first of two Rss sections
@@ -106,7 +106,7 @@ TEST_F(CSettingTest, UnreadableNumbersKeepThePreviousValueOrTheDefault) {
     writeIni(
         "[Rss]\nExitMode=abc\nRefreshTime=oops\nUpdateInterval= 2.5 \nHotKeyCall=99999999999\n"
         "AnnounceNewMessage=x\n[Info]\nTextSize=huge\n");
-    cSetting s = loaded();
+    app::cSetting s = loaded();
     EXPECT_EQ(s.ExitMode(), 0);
     EXPECT_EQ(s.RefreshTime(), 0);     // a fresh object holds 0
     EXPECT_EQ(s.UpdateInterval(), 2);  // rounded half to even
@@ -121,7 +121,7 @@ TEST_F(CSettingTest, UnreadableNumbersKeepThePreviousValueOrTheDefault) {
 
 TEST_F(CSettingTest, EmptyVoiceNameTakesTheReaderVoice) {
     writeIni("[Voice]\nName=\n");
-    cSetting::Hooks hooks;
+    app::cSetting::Hooks hooks;
     hooks.readerVoiceName = [] { return QStringLiteral("Zuzana"); };
     EXPECT_EQ(loaded(hooks).VoiceName(), "Zuzana");
     EXPECT_EQ(loaded().VoiceName(), "");
@@ -129,7 +129,7 @@ TEST_F(CSettingTest, EmptyVoiceNameTakesTheReaderVoice) {
 
 TEST_F(CSettingTest, UrlStartingWithSlashGetsTheProgramFolder) {
     writeIni("[Browser]\nURL=/news/index.htm\n");
-    cSetting::Hooks hooks;
+    app::cSetting::Hooks hooks;
     hooks.programFolder = QStringLiteral("/usr/share/pellamor");
     EXPECT_EQ(loaded(hooks).URL(), "/usr/share/pellamor/news/index.htm");
 }
@@ -137,7 +137,7 @@ TEST_F(CSettingTest, UrlStartingWithSlashGetsTheProgramFolder) {
 TEST_F(CSettingTest, StartUpRequestWritesTheAutorunEntryOnceAndIsDeleted) {
     writeIni("[Application]\nStartUp=1\nOther=keep\n[Voice]\nName=Male\n");
     int requests = 0;
-    cSetting::Hooks hooks;
+    app::cSetting::Hooks hooks;
     hooks.writeAutorunEntry = [&] { ++requests; };
     loaded(hooks);
     EXPECT_EQ(requests, 1);
@@ -150,14 +150,14 @@ TEST_F(CSettingTest, SecondFileWinsForSectionsItHolds) {
     const QString app = dir_.filePath(QStringLiteral("app.ini"));
     writeIni("[Rss]\nExitMode=1\n[Voice]\nVolume=10\n");
     writeAllBytes(app, "[Voice]\nVolume=90\n[Rss]\n");
-    cSetting s;
+    app::cSetting s;
     s.Init(ini(), app);
     EXPECT_EQ(s.Volume(), 90);
     EXPECT_EQ(s.ExitMode(), 1);  // the second file's Rss section is empty
 }
 
 TEST_F(CSettingTest, SavingTheBlockedOrNewMessagesViewFallsBackToAllContacts) {
-    cSetting s = loaded();
+    app::cSetting s = loaded();
     for (qint32 filter : {3, 4}) {
         s.setShowContactsFilter(filter);
         ASSERT_TRUE(s.SaveRSSSettings());
@@ -170,7 +170,7 @@ TEST_F(CSettingTest, SavingTheBlockedOrNewMessagesViewFallsBackToAllContacts) {
 }
 
 TEST_F(CSettingTest, SavesWriteTheirKeysInOrderAndNothingElse) {
-    cSetting s = loaded();
+    app::cSetting s = loaded();
     s.setInfoTextSize(-24);
     ASSERT_TRUE(s.SaveRSSSettings());
     ASSERT_TRUE(s.SaveVoiceSettings());
@@ -186,14 +186,14 @@ TEST_F(CSettingTest, SavesWriteTheirKeysInOrderAndNothingElse) {
 }
 
 TEST_F(CSettingTest, TextSizeWhoseAbsoluteValueDoesNotFitIsNotWritten) {
-    cSetting s;
+    app::cSetting s;
     s.setInfoTextSize(std::numeric_limits<qint32>::min());
     EXPECT_FALSE(s.SaveGeneralSetting(ini()));
     EXPECT_FALSE(QFileInfo::exists(ini()));
 }
 
 TEST_F(CSettingTest, SavesIntoAnUnwritableFolderReportFailure) {
-    cSetting s;
+    app::cSetting s;
     s.Init(dir_.filePath(QStringLiteral("no/such/folder/dovrell.ini")), QString());
     EXPECT_FALSE(s.SaveRSSSettings());
     EXPECT_FALSE(s.SaveVoiceSettings());

@@ -26,26 +26,26 @@ class SettingsPathTest : public ::testing::Test {
 
 TEST_F(SettingsPathTest, FirstRunCreatesTheFoldersAndSeedsTheDefaultFile) {
     writeAllBytes(defaultFile(), "[Rss]\nExitMode=2\n");
-    EXPECT_EQ(ResolveSettingsPath(installPath()), expectedPath());
+    EXPECT_EQ(app::ResolveSettingsPath(installPath()), expectedPath());
     EXPECT_EQ(readAllBytes(expectedPath()), QByteArray("[Rss]\nExitMode=2\n"));
 }
 
 TEST_F(SettingsPathTest, AnExistingFileIsNeverOverwritten) {
     writeAllBytes(defaultFile(), "[Rss]\nExitMode=2\n");
     writeAllBytes(expectedPath(), "[Rss]\nExitMode=1\n");
-    ResolveSettingsPath(installPath());
+    app::ResolveSettingsPath(installPath());
     EXPECT_EQ(readAllBytes(expectedPath()), QByteArray("[Rss]\nExitMode=1\n"));
 }
 
 TEST_F(SettingsPathTest, MissingDefaultFileLeavesNoFileButTheFolders) {
-    EXPECT_EQ(ResolveSettingsPath(installPath()), expectedPath());
+    EXPECT_EQ(app::ResolveSettingsPath(installPath()), expectedPath());
     EXPECT_FALSE(QFileInfo::exists(expectedPath()));
     EXPECT_TRUE(QFileInfo(QFileInfo(expectedPath()).path()).isDir());
 }
 
 TEST(ShippedDefaultSettings, IsInTheBuildTreesDataFolder) {
     TempConfigHome home;
-    const QString path = ResolveSettingsPath(QStringLiteral(PELLAMOR_BUILD_DATA_DIR "/"));
+    const QString path = app::ResolveSettingsPath(QStringLiteral(PELLAMOR_BUILD_DATA_DIR "/"));
     EXPECT_TRUE(readAllBytes(path).contains("[Rss]"));
 }
 

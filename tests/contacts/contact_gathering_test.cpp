@@ -23,13 +23,13 @@ TEST(ContactGatheringTest, SpecialGroupsOverrideInTheClientsOrder) {
     speech::ReaderBridge bridge(
         speech::ReaderBridge::Hooks{[](const QString&, const QString&) {}, [] {}});
     bridge.setReader(std::make_unique<RecordingReader>());
-    cSetting settings{cSetting::Hooks{}};
-    CommonPreferences preferences;
+    app::cSetting settings{app::cSetting::Hooks{}};
+    speech::CommonPreferences preferences;
     QWidget window;
     QListWidget lstContact;
     QLineEdit txtAddress;
     QLabel Label1;
-    ContactList::Widgets widgets;
+    contacts::ContactList::Widgets widgets;
     widgets.window = &window;
     widgets.lstContact = &lstContact;
     widgets.txtAddress = &txtAddress;
@@ -56,13 +56,14 @@ TEST(ContactGatheringTest, SpecialGroupsOverrideInTheClientsOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GroupClient client({{jana, name, 1}}, c.groups);
-        ContactList list(widgets, ContactList::Deps{[&client] { return &client; },
-                                                    bridge,
-                                                    settings,
-                                                    preferences,
-                                                    {},
-                                                    nullptr,
-                                                    nullptr});
+        contacts::ContactList list(widgets,
+                                   contacts::ContactList::Deps{[&client] { return &client; },
+                                                               bridge,
+                                                               settings,
+                                                               preferences,
+                                                               {},
+                                                               nullptr,
+                                                               nullptr});
         QList<int> listedUnder;
         for (int filter : {1, 2, 4}) {
             settings.setShowContactsFilter(filter);

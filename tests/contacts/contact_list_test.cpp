@@ -75,7 +75,7 @@ class ContactListTest : public ::testing::Test {
         client->AttachClient(8, false);
         EXPECT_TRUE(QTest::qWaitFor([&] { return client->GroupList().Count() > 0; }, 2000));
 
-        ContactList::Widgets widgets;
+        contacts::ContactList::Widgets widgets;
         widgets.window = &window;
         widgets.lstContact = &lstContact;
         widgets.txtAddress = &txtAddress;
@@ -85,10 +85,10 @@ class ContactListTest : public ::testing::Test {
         widgets.txtInfo = &txtInfo;
         widgets.Line3 = &Line3;
         widgets.filters = {&filters[0], &filters[1], &filters[2], &filters[3]};
-        list = std::make_unique<ContactList>(
-            widgets,
-            ContactList::Deps{[this] { return client.get(); }, bridge, settings, preferences,
-                              [this] { return conversations; }, &commandLine, &reselect});
+        list = std::make_unique<contacts::ContactList>(
+            widgets, contacts::ContactList::Deps{[this] { return client.get(); }, bridge, settings,
+                                                 preferences, [this] { return conversations; },
+                                                 &commandLine, &reselect});
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -129,7 +129,7 @@ class ContactListTest : public ::testing::Test {
         QStringList shown;
         QObject pending;
         QTimer::singleShot(0, &pending, [&] {
-            auto* menu = qobject_cast<frmAction*>(list->actionMenu());
+            auto* menu = qobject_cast<dialogs::frmAction*>(list->actionMenu());
             if (!menu) {
                 return;
             }
@@ -155,13 +155,13 @@ class ContactListTest : public ::testing::Test {
     QPlainTextEdit txtInfo;
     QLabel Label1;
     QAction filters[4];
-    cSetting settings{cSetting::Hooks{}};
-    CommonPreferences preferences;
-    std::vector<ConversationMark> conversations;
+    app::cSetting settings{app::cSetting::Hooks{}};
+    speech::CommonPreferences preferences;
+    std::vector<contacts::ConversationMark> conversations;
     QString commandLine = QStringLiteral("/h");
     QString reselect;
     std::unique_ptr<skype::sim::SimClient> client;
-    std::unique_ptr<ContactList> list;
+    std::unique_ptr<contacts::ContactList> list;
 };
 
 TEST_F(ContactListTest, GathersOrdersAndShowsTheContacts) {
@@ -182,7 +182,7 @@ TEST_F(ContactListTest, GathersOrdersAndShowsTheContacts) {
     EXPECT_TRUE(commandLine.isEmpty());  // the list had the focus
 
     std::map<QString, qint32> status;
-    for (const ContactRecord& record : list->allContacts()) {
+    for (const contacts::ContactRecord& record : list->allContacts()) {
         status[record.Handle] = record.Status;
     }
     EXPECT_EQ(status.at(QStringLiteral("zada")), 106);  // a contact first, then pending
@@ -338,18 +338,19 @@ TEST_F(ContactListTest, RefreshAfterAnEventMatchesAFreshList) {
         list->RefreshKeepingSelection();
 
         QListWidget fresh;
-        ContactList::Widgets widgets;
+        contacts::ContactList::Widgets widgets;
         widgets.window = &window;
         widgets.lstContact = &fresh;
         widgets.txtAddress = &txtAddress;
         widgets.Label1 = &Label1;
-        ContactList other(widgets, ContactList::Deps{[this] { return client.get(); },
-                                                     bridge,
-                                                     settings,
-                                                     preferences,
-                                                     {},
-                                                     nullptr,
-                                                     nullptr});
+        contacts::ContactList other(widgets,
+                                    contacts::ContactList::Deps{[this] { return client.get(); },
+                                                                bridge,
+                                                                settings,
+                                                                preferences,
+                                                                {},
+                                                                nullptr,
+                                                                nullptr});
         other.FillUsersList();
         QStringList expected;
         for (int i = 0; i < fresh.count(); ++i) {
@@ -364,14 +365,14 @@ TEST_F(ContactListTest, RefreshAfterAnEventMatchesAFreshList) {
 
 TEST_F(ContactListTest, ActionMenuFitsTheContact) {
     list->FillUsersList();
-    QSignalSpy chosen(list.get(), &ContactList::actionChosen);
+    QSignalSpy chosen(list.get(), &contacts::ContactList::actionChosen);
     struct Case {
         const char* item;
         QStringList answers;
         QList<Qt::Key> keys;
         int action;  // -1: none
     };
-    using A = ContactList::Action;
+    using A = contacts::ContactList::Action;
     const Case cases[] = {
         {"Jana",
          {"Volat", "Poslat zprávu", "Poslat soubor", "Zpět"},
@@ -401,7 +402,7 @@ TEST_F(ContactListTest, ActionMenuFitsTheContact) {
             EXPECT_TRUE(chosen.isEmpty());
         } else {
             ASSERT_EQ(chosen.size(), 1);
-            EXPECT_EQ(static_cast<int>(chosen.first().at(0).value<ContactList::Action>()),
+            EXPECT_EQ(static_cast<int>(chosen.first().at(0).value<contacts::ContactList::Action>()),
                       c.action);
             EXPECT_EQ(chosen.first().at(1).toString(),
                       list->shownContacts().at(static_cast<size_t>(row)).Handle);

@@ -10,17 +10,17 @@ namespace {
 
 constexpr double kAllDots = 101010101;  // five times position 1 (".")
 
-ContactRecord record(const QString& text, const QString& handle, qint32 status = 1) {
-    ContactRecord r;
+contacts::ContactRecord record(const QString& text, const QString& handle, qint32 status = 1) {
+    contacts::ContactRecord r;
     r.Text = text;
     r.Handle = handle;
     r.Status = status;
     return r;
 }
 
-QStringList handlesOf(const ContactRecords& records) {
+QStringList handlesOf(const contacts::ContactRecords& records) {
     QStringList handles;
-    for (const ContactRecord& r : records) {
+    for (const contacts::ContactRecord& r : records) {
         handles << r.Handle;
     }
     return handles;
@@ -94,11 +94,11 @@ TEST(OrderAndFilterContactsTest, SortsCzechNames) {
         "Adam",  "Čestmír", "Cyril", "Dana",   "Ďáblík", "Eliška",  "Řehoř",  "Radek",
         "Šárka", "Sára",    "Žofie", "Zuzana", "ňouma",  "12 opic", ".tečka",
     };
-    ContactRecords all;
+    contacts::ContactRecords all;
     for (const QString& name : names) {
         all.push_back(record(name, name));
     }
-    ContactRecords shown;
+    contacts::ContactRecords shown;
     OrderAndFilterContacts(all, shown, false, false, kFilterAll, {});
 
     const QStringList expected = {
@@ -107,14 +107,14 @@ TEST(OrderAndFilterContactsTest, SortsCzechNames) {
     };
     EXPECT_EQ(handlesOf(all), expected);
     EXPECT_EQ(handlesOf(shown), expected);
-    for (const ContactRecord& r : all) {
+    for (const contacts::ContactRecord& r : all) {
         EXPECT_EQ(r.SortKey, ContactSortKey(r.Text)) << r.Handle.toStdString();
     }
 }
 
 // Enough equal keys among others that an unstable sort would reorder them.
 TEST(OrderAndFilterContactsTest, EqualKeysKeepInputOrder) {
-    ContactRecords all;
+    contacts::ContactRecords all;
     QStringList expectedNovak;
     const QStringList others = {"Zita", "Adam", "Marek", "Bára", "Ota"};
     for (int i = 0; i < 60; ++i) {
@@ -126,7 +126,7 @@ TEST(OrderAndFilterContactsTest, EqualKeysKeepInputOrder) {
         expectedNovak << handle;
         all.push_back(record(others[i % others.size()], QStringLiteral("other%1").arg(i)));
     }
-    ContactRecords shown;
+    contacts::ContactRecords shown;
     OrderAndFilterContacts(all, shown, false, false, kFilterAll, {});
 
     QStringList novak;
@@ -144,7 +144,7 @@ TEST(OrderAndFilterContactsTest, EqualKeysKeepInputOrder) {
 // them unread (1) or read (2).
 class FilterTest : public ::testing::Test {
   protected:
-    ContactRecords contacts() const {
+    contacts::ContactRecords contacts() const {
         return {
             record("Zdeněk", "zdenek", 1),
             record("Adéla", "adela", 1),
@@ -153,15 +153,15 @@ class FilterTest : public ::testing::Test {
             record("Lída", "lida", 0),
             record("Dita", "dita", 0),
             record("Emil", "emil", -1),
-            record("Filip", "filip", kStatusNoInformation),
-            record("Gita", "gita", kStatusAwaitsAuthorisation),
-            record("Hugo", "hugo", kStatusBlocked),
+            record("Filip", "filip", contacts::kStatusNoInformation),
+            record("Gita", "gita", contacts::kStatusAwaitsAuthorisation),
+            record("Hugo", "hugo", contacts::kStatusBlocked),
             record("Ivan", "ivan", 7),
             record("Jitka", "jitka", 100),
             record("Karel", "karel", 109),
         };
     }
-    const std::vector<ConversationMark>
+    const std::vector<contacts::ConversationMark>
         conversations =
             {
                 {"zdenek", 1}, {"bohdan", 1}, {"cecilie", 2}, {"dita", 2},
@@ -200,8 +200,8 @@ TEST_F(FilterTest, PassesPerFilter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "filter " << c.filter << " ticked "
                                         << c.newMessagesTicked << " skipSort " << c.skipSort);
-        ContactRecords all = contacts();
-        ContactRecords shown = {record("stale", "stale")};
+        contacts::ContactRecords all = contacts();
+        contacts::ContactRecords shown = {record("stale", "stale")};
         OrderAndFilterContacts(all, shown, c.skipSort, c.newMessagesTicked, c.filter,
                                conversations);
         EXPECT_EQ(handlesOf(shown), c.expected);
@@ -214,9 +214,9 @@ TEST_F(FilterTest, PassesPerFilter) {
 }
 
 TEST_F(FilterTest, MarksRecordsAndCopiesThem) {
-    ContactRecords all = contacts();
+    contacts::ContactRecords all = contacts();
     all[1].ConversationState = 2;  // Adéla has no conversation: her state stays
-    ContactRecords shown;
+    contacts::ContactRecords shown;
     OrderAndFilterContacts(all, shown, false, true, kFilterAll, conversations);
 
     struct Expected {
@@ -238,7 +238,7 @@ TEST_F(FilterTest, MarksRecordsAndCopiesThem) {
 
     // The shown copy carries the record's fields but is never hidden itself.
     ASSERT_FALSE(shown.empty());
-    const ContactRecord& adela = shown.front();
+    const contacts::ContactRecord& adela = shown.front();
     EXPECT_EQ(adela.Handle, "adela");
     EXPECT_EQ(adela.Text, "Adéla");
     EXPECT_EQ(adela.Status, 1);
@@ -248,8 +248,8 @@ TEST_F(FilterTest, MarksRecordsAndCopiesThem) {
 }
 
 TEST(OrderAndFilterContactsTest, EmptyInput) {
-    ContactRecords all;
-    ContactRecords shown = {record("stale", "stale")};
+    contacts::ContactRecords all;
+    contacts::ContactRecords shown = {record("stale", "stale")};
     OrderAndFilterContacts(all, shown, false, true, kFilterNewMessages, {{"x", 1}});
     EXPECT_TRUE(all.empty());
     EXPECT_TRUE(shown.empty());

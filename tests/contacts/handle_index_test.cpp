@@ -6,10 +6,10 @@
 
 namespace {
 
-ContactRecords recordsWithHandles(int count) {
-    ContactRecords records;
+contacts::ContactRecords recordsWithHandles(int count) {
+    contacts::ContactRecords records;
     for (int i = 0; i < count; ++i) {
-        ContactRecord record;
+        contacts::ContactRecord record;
         record.Handle = QStringLiteral("uzivatel.%1").arg(i);
         records.push_back(record);
     }
@@ -17,7 +17,7 @@ ContactRecords recordsWithHandles(int count) {
 }
 
 TEST(HandleIndex, FindsEveryRecordAfterGrowingPastItsExpectedSize) {
-    const ContactRecords records = recordsWithHandles(1000);
+    const contacts::ContactRecords records = recordsWithHandles(1000);
     contacts::HandleIndex index;
     index.reset(10);
     for (size_t i = 0; i < records.size(); ++i) {
@@ -33,7 +33,7 @@ TEST(HandleIndex, FindsEveryRecordAfterGrowingPastItsExpectedSize) {
 }
 
 TEST(HandleIndex, ResetForgetsEveryEntry) {
-    const ContactRecords records = recordsWithHandles(3);
+    const contacts::ContactRecords records = recordsWithHandles(3);
     contacts::HandleIndex index;
     EXPECT_EQ(index.find(records, records[0].Handle), -1);  // never reset
     index.reset(3);

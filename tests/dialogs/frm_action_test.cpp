@@ -92,7 +92,7 @@ class ActionMenuTest : public ::testing::Test {
     // Indices of the labels that are shown.
     QList<int> shownLabels() const {
         QList<int> shown;
-        for (int i = 0; i <= frmAction::kMaxItem; ++i) {
+        for (int i = 0; i <= dialogs::frmAction::kMaxItem; ++i) {
             if (!menu.label(i)->isHidden()) {
                 shown << i;
             }
@@ -104,10 +104,10 @@ class ActionMenuTest : public ::testing::Test {
         return menu.label(index)->palette().color(QPalette::Window) == QColor(255, 255, 0);
     }
 
-    CommonPreferences preferences;  // yellow on black
+    speech::CommonPreferences preferences;  // yellow on black
     speech::ReaderBridge bridge;
     RecordingReader* reader = nullptr;
-    frmAction menu;
+    dialogs::frmAction menu;
     QString openTitle;
     bool wasVisible = false;
 };
@@ -130,7 +130,7 @@ TEST_F(ActionMenuTest, OpensSilentlyOnFirstAnswerAndCaptionAnnouncesIt) {
     EXPECT_TRUE(firstInverted);
     EXPECT_TRUE(othersPlain);
     EXPECT_EQ(menu.lastItem(), 5);
-    EXPECT_EQ(platform::windowUserData(&menu), frmAction::kUserData);
+    EXPECT_EQ(platform::windowUserData(&menu), dialogs::frmAction::kUserData);
     EXPECT_EQ(menu.ActionChoice, -1);
 }
 

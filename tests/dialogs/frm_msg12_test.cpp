@@ -67,7 +67,7 @@ class MessageBoxTest : public ::testing::Test {
 
     speech::ReaderBridge bridge;
     RecordingReader* reader = nullptr;
-    CommonPreferences preferences;
+    speech::CommonPreferences preferences;
 };
 
 struct AnswerCase {

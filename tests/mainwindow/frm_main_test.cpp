@@ -74,7 +74,7 @@ class MainWindowTest : public ::testing::Test {
 
     // Creates and loads the window on `scenario`; `makeClient` replaces the client.
     void load(const QString& commandLine = {}, const QByteArray& scenario = kQuickScenario) {
-        frmMain::Deps deps{
+        mainwindow::frmMain::Deps deps{
             settings,           registry, preferences, QStringLiteral(PELLAMOR_BUILD_DATA_DIR),
             commandLine,        nullptr,  nullptr,     nullptr,
             [this] { ++quits; }};
@@ -96,7 +96,7 @@ class MainWindowTest : public ::testing::Test {
             client->setDelayScale(0.0);
             return client;
         };
-        window = std::make_unique<frmMain>(std::move(deps));
+        window = std::make_unique<mainwindow::frmMain>(std::move(deps));
         ASSERT_TRUE(window->Form_Load());
     }
 
@@ -113,7 +113,7 @@ class MainWindowTest : public ::testing::Test {
 
     // Polls the attach timer until the contacts have arrived (bounded).
     void attach() {
-        QSignalSpy delivered(window.get(), &frmMain::contactsDelivered);
+        QSignalSpy delivered(window.get(), &mainwindow::frmMain::contactsDelivered);
         for (int i = 0; i < 50 && delivered.isEmpty(); ++i) {
             window->AttachPoll();
             QTest::qWait(5);
@@ -138,13 +138,13 @@ class MainWindowTest : public ::testing::Test {
 
     TempConfigHome home;
     platform::Registry registry;
-    CommonPreferences preferences;
-    cSetting settings{cSetting::Hooks{}};
+    speech::CommonPreferences preferences;
+    app::cSetting settings{app::cSetting::Hooks{}};
     std::unique_ptr<platform::Transcript> transcript;
     RecordingReader* reader = nullptr;
     QString readerVoiceName = QStringLiteral("Zuzana");
     std::function<std::unique_ptr<skype::Client>()> makeClient;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<mainwindow::frmMain> window;
     int quits = 0;
 };
 
@@ -268,22 +268,22 @@ TEST_F(MainWindowTest, CloseTable) {
     struct Case {
         const char* name;
         int exitMode;
-        std::function<void(frmMain&)> close;
+        std::function<void(mainwindow::frmMain&)> close;
         int downs;  // answer of the exit question: Down presses before Return; -1 Escape;
                     // -2 when no question may be asked
         Outcome outcome;
         int exitModeAfter;
     };
-    const auto altF4 = [](frmMain& w) {
+    const auto altF4 = [](mainwindow::frmMain& w) {
         w.LastKeyCode = 115;
         w.LastShift = 4;
         w.close();
     };
-    const auto closeBox = [](frmMain& w) { w.close(); };
+    const auto closeBox = [](mainwindow::frmMain& w) { w.close(); };
     const Case cases[] = {
         {"close box", 0, closeBox, -2, Hide, 0},
         {"close box after Alt was released", 0,
-         [](frmMain& w) {
+         [](mainwindow::frmMain& w) {
              w.LastKeyCode = 18;
              w.LastShift = 4;
              w.close();
@@ -298,13 +298,14 @@ TEST_F(MainWindowTest, CloseTable) {
         {"Alt+F4, always exit", 1, altF4, -2, Exit, 1},
         {"Alt+F4, always hide", 2, altF4, -2, Hide, 2},
         {"File > Exit after Alt+F4", 0,
-         [](frmMain& w) {
+         [](mainwindow::frmMain& w) {
              w.LastKeyCode = 115;
              w.LastShift = 4;
              w.menus.mnuFileClose->trigger();
          },
          -2, Exit, 0},
-        {"exit request of another program", 2, [](frmMain& w) { w.exitRequest(); }, -2, Exit, 2},
+        {"exit request of another program", 2, [](mainwindow::frmMain& w) { w.exitRequest(); }, -2,
+         Exit, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,7 +314,7 @@ TEST_F(MainWindowTest, CloseTable) {
         bool asked = false;
         QObject pending;
         QTimer::singleShot(0, &pending, [&] {
-            frmAction* menu = window->exitQuestion();
+            dialogs::frmAction* menu = window->exitQuestion();
             if (!menu) {
                 return;
             }
@@ -353,7 +354,7 @@ TEST_F(MainWindowTest, AltF4TypedInTheWindowAsks) {
     bool asked = false;
     QObject pending;
     const auto answerBack = [&] {
-        if (frmAction* menu = window->exitQuestion()) {
+        if (dialogs::frmAction* menu = window->exitQuestion()) {
             asked = true;
             QTest::keyClick(menu, Qt::Key_Escape);
         }
@@ -379,7 +380,7 @@ TEST_F(MainWindowTest, CloseRequestWhileAltIsHeldAsks) {
     bool asked = false;
     QObject pending;
     QTimer::singleShot(0, &pending, [&] {
-        if (frmAction* menu = window->exitQuestion()) {
+        if (dialogs::frmAction* menu = window->exitQuestion()) {
             asked = true;
             QTest::keyClick(menu, Qt::Key_Escape);
         }
@@ -495,7 +496,7 @@ TEST_F(MainWindowTest, TextStopsGrowingWhereTheContactListWouldVanish) {
             ++grown;
         }
         EXPECT_GT(grown, 0);
-        EXPECT_LE(settings.InfoTextSize(), frmMain::kMaxTextSize);
+        EXPECT_LE(settings.InfoTextSize(), mainwindow::frmMain::kMaxTextSize);
         const int line = window->lstContact->fontMetrics().height();
         EXPECT_GE(window->lstContact->height(), 2 * line);
         EXPECT_GE(window->Label1->geometry().bottom(), window->centralWidget()->height() - 2);
@@ -550,7 +551,7 @@ TEST_F(MainWindowTest, ContactListKeys) {
     QSignalSpy hangUp(window->menus.mnuCallHangUp, &QAction::triggered);
     QSignalSpy properties(window->menus.mnuContactProperties, &QAction::triggered);
     QSignalSpy remove(window->menus.mnuRemoveContact, &QAction::triggered);
-    QSignalSpy action(window.get(), &frmMain::contactActionRequested);
+    QSignalSpy action(window.get(), &mainwindow::frmMain::contactActionRequested);
     QTest::keyClick(window->lstContact, Qt::Key_Escape);
     QTest::keyClick(window->lstContact, Qt::Key_Return, Qt::AltModifier);
     QTest::keyClick(window->lstContact, Qt::Key_Delete);
@@ -657,12 +658,12 @@ TEST_F(MainWindowTest, AnExitWhileTheAttachPollWaitsEndsThePollQuietly) {
 TEST_F(MainWindowTest, AnExitRequestWhileTheExitQuestionIsOpenExits) {
     struct Case {
         const char* name;
-        std::function<void(frmMain&)> request;
+        std::function<void(mainwindow::frmMain&)> request;
     };
     const Case cases[] = {
-        {"exit request of another program", [](frmMain& w) { w.exitRequest(); }},
+        {"exit request of another program", [](mainwindow::frmMain& w) { w.exitRequest(); }},
         {"tray menu Konec",
-         [](frmMain& w) {
+         [](mainwindow::frmMain& w) {
              QObject pending;
              QTimer::singleShot(0, &pending, [&w] {
                  QMenu* menu = w.trayMenuWidget();
@@ -713,7 +714,7 @@ TEST_F(MainWindowTest, EscapeInATextPanelReturnsToTheContactList) {
             box->setFocus();
             QSignalSpy chat(window->menus.mnuShowContactsChat, &QAction::triggered);
             QSignalSpy all(window->menus.mnuShowContacts, &QAction::triggered);
-            QSignalSpy select(window.get(), &frmMain::selectConversationContact);
+            QSignalSpy select(window.get(), &mainwindow::frmMain::selectConversationContact);
             reader->calls.clear();
             QTest::keyClick(box, Qt::Key_Escape);
             EXPECT_TRUE(reader->calls.contains(QStringLiteral("Voice|12|1|")))
@@ -740,7 +741,7 @@ TEST_F(MainWindowTest, TheContactListScrollBarSpansTheListInTheWindowColours) {
     ASSERT_TRUE(bar->isVisible());
     EXPECT_GE(bar->height(), window->lstContact->viewport()->height() - 2);
     const QImage image = bar->grab().toImage();
-    const QColor fore = colourOf(preferences.UiForeColor);
+    const QColor fore = speech::colourOf(preferences.UiForeColor);
     const int h = image.height();
     for (const int y : {h / 4, h / 2, h * 3 / 4, h - 30}) {
         SCOPED_TRACE(y);

@@ -17,8 +17,8 @@ class CommonPreferencesTest : public ::testing::Test {
 };
 
 TEST_F(CommonPreferencesTest, EmptyRegistryGivesYellowOnBlackAndTheDataFolder) {
-    CommonPreferences p;
-    InitCommon(p, registry_, QStringLiteral("/usr/share/pellamor"));
+    speech::CommonPreferences p;
+    speech::InitCommon(p, registry_, QStringLiteral("/usr/share/pellamor"));
     EXPECT_EQ(p.CommonKey, common_);
     EXPECT_EQ(p.UiForeColor, 0xFFFFu);
     EXPECT_EQ(p.UiBackColor, 0u);
@@ -34,8 +34,8 @@ TEST_F(CommonPreferencesTest, RegistryValuesWinAndDamagedColoursKeepTheirDefault
     registry_.writeString(common_, QStringLiteral("ForeMenuColor"), QStringLiteral("žlutá"));
     registry_.writeString(common_, QStringLiteral("Path"), QStringLiteral("/opt/korvath/"));
     registry_.writeString(common_, QStringLiteral("HelpViewerPath"), QStringLiteral("bin/viewer"));
-    CommonPreferences p;
-    InitCommon(p, registry_, QStringLiteral("/usr/share/pellamor"));
+    speech::CommonPreferences p;
+    speech::InitCommon(p, registry_, QStringLiteral("/usr/share/pellamor"));
     EXPECT_EQ(p.UiForeColor, 0x00FFFFFFu);
     EXPECT_EQ(p.UiBackColor, 8388608u);
     EXPECT_EQ(p.MenuForeColor, 0u);
@@ -45,20 +45,21 @@ TEST_F(CommonPreferencesTest, RegistryValuesWinAndDamagedColoursKeepTheirDefault
 
 TEST_F(CommonPreferencesTest, RegReadValueReturnsTheStoredKindWhateverTheDefault) {
     registry_.writeDword(common_ + "\\Sub", QStringLiteral("Number"), 42);
-    const QVariant number = RegReadValue(registry_, common_ + "\\", "Sub", "Number", QString("x"));
+    const QVariant number =
+        speech::RegReadValue(registry_, common_ + "\\", "Sub", "Number", QString("x"));
     EXPECT_EQ(number.typeId(), QMetaType::UInt);
     EXPECT_EQ(number.toUInt(), 42u);
-    EXPECT_EQ(RegReadValue(registry_, common_, "Sub", "Missing", 7).toInt(), 7);
-    RegWriteValue(registry_, common_, "Nový", "Text", "Příliš žluťoučký");
-    EXPECT_EQ(RegReadValue(registry_, common_ + "\\Nový", {}, "Text", {}).toString(),
+    EXPECT_EQ(speech::RegReadValue(registry_, common_, "Sub", "Missing", 7).toInt(), 7);
+    speech::RegWriteValue(registry_, common_, "Nový", "Text", "Příliš žluťoučký");
+    EXPECT_EQ(speech::RegReadValue(registry_, common_ + "\\Nový", {}, "Text", {}).toString(),
               "Příliš žluťoučký");
 }
 
 TEST_F(CommonPreferencesTest, PopSelectedFileTakesTheFileOnce) {
     registry_.writeString(common_, QStringLiteral("SelectedFile"),
                           QStringLiteral("/tmp/dopis.txt"));
-    EXPECT_EQ(PopSelectedFile(registry_, common_), "/tmp/dopis.txt");
-    EXPECT_EQ(PopSelectedFile(registry_, common_), "");
+    EXPECT_EQ(speech::PopSelectedFile(registry_, common_), "/tmp/dopis.txt");
+    EXPECT_EQ(speech::PopSelectedFile(registry_, common_), "");
 }
 
 }  // namespace

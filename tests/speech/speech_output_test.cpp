@@ -36,9 +36,9 @@ class SpeechOutputTest : public ::testing::Test {
     QTemporaryDir dir_;
     std::unique_ptr<platform::Transcript> transcript_ =
         platform::Transcript::open(dir_.filePath(QStringLiteral("t.txt")));
-    cSetting settings_;
+    app::cSetting settings_;
     platform::Registry registry_{dir_.filePath(QStringLiteral("registry.reg"))};
-    CommonPreferences preferences_;
+    speech::CommonPreferences preferences_;
 };
 
 TEST_F(SpeechOutputTest, AnnouncementGoesThroughSoundEngineAndTranscriptInOrder) {

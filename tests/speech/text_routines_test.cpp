@@ -26,40 +26,41 @@ TEST(TextRoutines, ExtractWordAndWordAt) {
         {"", 1, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WordAt(QString::fromUtf8(c.text), c.start), QString::fromUtf8(c.expected))
+        EXPECT_EQ(speech::WordAt(QString::fromUtf8(c.text), c.start), QString::fromUtf8(c.expected))
             << c.text << " @" << c.start;
     }
-    EXPECT_EQ(ExtractWord(QStringLiteral("a.b c"), 1, QStringLiteral(" ")), "a.b ");
+    EXPECT_EQ(speech::ExtractWord(QStringLiteral("a.b c"), 1, QStringLiteral(" ")), "a.b ");
 }
 
 TEST(TextRoutines, FormatTemplateReplacesOnlyTheFirstOfEachPlaceholder) {
-    EXPECT_EQ(FormatTemplate(QStringLiteral("Verze: %1.%2.%3"), "2", "1", "10"), "Verze: 2.1.10");
-    EXPECT_EQ(FormatTemplate(QStringLiteral("%1 a %1"), "x"), "x a %1");
-    EXPECT_EQ(FormatTemplate(QStringLiteral("a%^b%^c")), "a\r\nb\r\nc");
-    EXPECT_EQ(FormatTemplate(QStringLiteral("%1|%2|%4"), "%2"),
+    EXPECT_EQ(speech::FormatTemplate(QStringLiteral("Verze: %1.%2.%3"), "2", "1", "10"),
+              "Verze: 2.1.10");
+    EXPECT_EQ(speech::FormatTemplate(QStringLiteral("%1 a %1"), "x"), "x a %1");
+    EXPECT_EQ(speech::FormatTemplate(QStringLiteral("a%^b%^c")), "a\r\nb\r\nc");
+    EXPECT_EQ(speech::FormatTemplate(QStringLiteral("%1|%2|%4"), "%2"),
               "|%2|");  // absent ones become empty
 }
 
 TEST(TextRoutines, ReplaceFirstAllAndEnsureSuffix) {
-    EXPECT_EQ(ReplaceFirst("aXbXc", "X", "-"), "a-bXc");
-    EXPECT_EQ(ReplaceAll("aXbXc", "X", "-"), "a-b-c");
-    EXPECT_EQ(ReplaceAll("aa", "a", "aa"), "aaaa");  // replaced text is not scanned again
-    EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
-    EXPECT_EQ(ReplaceFirst("abc", "", "x"), "abc");
-    EXPECT_EQ(EnsureSuffix("folder", "/"), "folder/");
-    EXPECT_EQ(EnsureSuffix("folder/", "/"), "folder/");
+    EXPECT_EQ(speech::ReplaceFirst("aXbXc", "X", "-"), "a-bXc");
+    EXPECT_EQ(speech::ReplaceAll("aXbXc", "X", "-"), "a-b-c");
+    EXPECT_EQ(speech::ReplaceAll("aa", "a", "aa"), "aaaa");  // replaced text is not scanned again
+    EXPECT_EQ(speech::ReplaceAll("abc", "", "x"), "abc");
+    EXPECT_EQ(speech::ReplaceFirst("abc", "", "x"), "abc");
+    EXPECT_EQ(speech::EnsureSuffix("folder", "/"), "folder/");
+    EXPECT_EQ(speech::EnsureSuffix("folder/", "/"), "folder/");
 }
 
 TEST(FileRoutines, FileNameOfPathAndFileExists) {
-    EXPECT_EQ(FileNameOfPath("C:\\Dokumenty\\dopis.txt"), "dopis.txt");
-    EXPECT_EQ(FileNameOfPath("/home/jana/fotka.jpg"), "fotka.jpg");
-    EXPECT_EQ(FileNameOfPath("bez-cesty.txt"), "bez-cesty.txt");
-    EXPECT_EQ(FileNameOfPath("slozka/"), "");
-    EXPECT_EQ(InstallPath("/usr/share/pellamor"), "/usr/share/pellamor/");
-    EXPECT_FALSE(FileExists(""));
-    EXPECT_FALSE(FileExists("/"));  // a folder is no file
-    EXPECT_FALSE(FileExists("/nonexistent/*"));
-    EXPECT_TRUE(FileExists(QStringLiteral(PELLAMOR_SOURCE_DIR "/CMakeLists.txt")));
+    EXPECT_EQ(speech::FileNameOfPath("C:\\Dokumenty\\dopis.txt"), "dopis.txt");
+    EXPECT_EQ(speech::FileNameOfPath("/home/jana/fotka.jpg"), "fotka.jpg");
+    EXPECT_EQ(speech::FileNameOfPath("bez-cesty.txt"), "bez-cesty.txt");
+    EXPECT_EQ(speech::FileNameOfPath("slozka/"), "");
+    EXPECT_EQ(speech::InstallPath("/usr/share/pellamor"), "/usr/share/pellamor/");
+    EXPECT_FALSE(speech::FileExists(""));
+    EXPECT_FALSE(speech::FileExists("/"));  // a folder is no file
+    EXPECT_FALSE(speech::FileExists("/nonexistent/*"));
+    EXPECT_TRUE(speech::FileExists(QStringLiteral(PELLAMOR_SOURCE_DIR "/CMakeLists.txt")));
 }
 
 }  // namespace

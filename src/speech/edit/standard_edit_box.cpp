@@ -381,7 +381,7 @@ void cStandardEditBox::speakMovement(int& keyCode, int shift) const {
     }
     if (keyCode == kKeyLeft || keyCode == kKeyRight) {
         if (shift & kCtrlMask) {
-            produce(2, 0, WordAt(control_.mid(start, total - start), 1));
+            produce(2, 0, speech::WordAt(control_.mid(start, total - start), 1));
         } else {
             produce(2, 255, characterAt(control_, start));
         }

@@ -38,7 +38,7 @@ QString WordAtCaret(QWidget* edit) {
     const qsizetype start = control.selStart();
     // Only the start of the rest of the text is looked at: a word is cut at 20 characters.
     const QString rest = control.mid(start, kWordAtCaretLimit + 1);
-    return ExtractWord(rest, 1, QStringLiteral(" \r\n\t")).left(kWordAtCaretLimit);
+    return speech::ExtractWord(rest, 1, QStringLiteral(" \r\n\t")).left(kWordAtCaretLimit);
 }
 
 QString CaptionOf(QWidget* window, bool upperCase) {

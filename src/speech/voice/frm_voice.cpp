@@ -27,6 +27,8 @@
 
 using platform::step;
 
+namespace speech {
+
 namespace {
 
 const QString kReaderVoiceKey = QStringLiteral("Software\\Korvath\\OrnatVoice");
@@ -503,3 +505,5 @@ void frmVoice::CheckSAPI() {
         step([&] { deps_.engine.EngineSelectVoice(name); });
     }
 }
+
+}  // namespace speech

@@ -10,8 +10,12 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QScrollBar;
+namespace app {
 class cSetting;
+}
+namespace speech {
 struct CommonPreferences;
+}
 
 namespace platform {
 class EventSounds;
@@ -23,6 +27,8 @@ class ReaderBridge;
 class SpeechEngine;
 }  // namespace speech
 
+namespace speech {
+
 // The program's own voice: the hidden speech service that speaks event announcements
 // (stream texts, see stream_text.h) and reads text boxes aloud with word highlighting, and
 // the voice settings dialog in the same window. Everything runs on the GUI thread; the
@@ -33,7 +39,7 @@ class frmVoice : public QDialog {
   public:
     // What the service uses; every referenced object outlives the form.
     struct Deps {
-        cSetting& settings;
+        app::cSetting& settings;
         speech::ReaderBridge& reader;
         speech::SpeechEngine& engine;
         platform::EventSounds& sounds;
@@ -128,3 +134,5 @@ class frmVoice : public QDialog {
     QLabel* lbl_Rate = nullptr;
     QLabel* lbl_Pitch = nullptr;
 };
+
+}  // namespace speech

@@ -1,5 +1,7 @@
 #include "speech/voice/voice_service.h"
 
+namespace speech {
+
 VoiceService::VoiceService(frmVoice::Deps deps) : deps_(deps) {}
 
 VoiceService::~VoiceService() {
@@ -23,3 +25,5 @@ int VoiceService::ShowVoiceDialog() {
     dialog.setModal(true);
     return dialog.exec();
 }
+
+}  // namespace speech

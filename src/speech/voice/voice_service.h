@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace speech {
+
 // Owns the speech service frmVoice: loads it at its first use, and again at the next use
 // after the voice dialog's close box unloaded it.
 class VoiceService {
@@ -32,3 +34,5 @@ class VoiceService {
     frmVoice::Deps deps_;
     std::unique_ptr<frmVoice> form_;
 };
+
+}  // namespace speech

@@ -37,7 +37,7 @@ class VoiceStreamTest : public VoiceFixture {
         return out;
     }
 
-    std::unique_ptr<frmVoice> form;
+    std::unique_ptr<speech::frmVoice> form;
 };
 
 struct StreamCase {
@@ -250,7 +250,7 @@ TEST_F(VoiceReadTest, LongTextIsCutAndOddWordPositionsAreHarmless) {
     box.setPlainText(QString(70010, u'x'));
     box.moveCursor(QTextCursor::Start);
     form->SpeakText(&box);
-    EXPECT_EQ(engine.spoken().first().size(), 22 + frmVoice::kMaxReadLength);
+    EXPECT_EQ(engine.spoken().first().size(), 22 + speech::frmVoice::kMaxReadLength);
 
     const std::pair<qint32, qint32> words[] = {
         {-5, 3}, {0, 2}, {3, 4}, {1 << 30, 5}, {at(69998), 1 << 30}, {at(1), -7}};

@@ -52,7 +52,7 @@ TEST_F(FindVoiceTest, FindVoicePrefersTheScreenReadersVoiceThenCzechVoices) {
         engine.voices = c.voices;
         engine.calls.clear();
         settings.setVoiceName(QString());
-        frmVoice form(deps());
+        speech::frmVoice form(deps());
         form.Load();
         EXPECT_EQ(settings.VoiceName(), c.expected);
         EXPECT_EQ(engine.count("EngineSelectVoice"), c.expected.isEmpty() ? 0 : 2);
@@ -67,7 +67,7 @@ TEST_F(FindVoiceTest, SavedVoiceIsSelectedOnlyWhenTheEngineHasItExactly) {
     for (const QString& saved : {QStringLiteral("eSpeak"), QStringLiteral("english")}) {
         settings.setVoiceName(saved);
         engine.calls.clear();
-        frmVoice form(deps());
+        speech::frmVoice form(deps());
         form.Load();
         EXPECT_EQ(engine.count("EngineSelectVoice"), 0);
         EXPECT_EQ(settings.VoiceName(), saved);
@@ -97,7 +97,7 @@ class VoiceDialogTest : public VoiceFixture {
 };
 
 TEST_F(VoiceDialogTest, LoadAppliesTheSettingsAndSaysNothingWhileHidden) {
-    frmVoice form(deps());
+    speech::frmVoice form(deps());
     form.Load();
     EXPECT_EQ(engine.calls.mid(0, 6),
               (QStringList{"EngineInit", "EngineEnumVoices|", "EngineSelectVoice|eSpeak Eliška",
@@ -117,7 +117,7 @@ TEST_F(VoiceDialogTest, LoadAppliesTheSettingsAndSaysNothingWhileHidden) {
 TEST_F(VoiceDialogTest, WindowControlsCarryTheirNamesIdsAndColours) {
     preferences.UiForeColor = 0x0000FFFF;  // yellow
     preferences.UiBackColor = 0x00800000;  // dark blue
-    frmVoice form(deps());
+    speech::frmVoice form(deps());
     EXPECT_EQ(form.windowTitle(), "Nastavení čtení nových zpráv");
     EXPECT_EQ(form.property("userData").toInt(), 2116);
     const struct {
@@ -184,18 +184,18 @@ TEST_F(VoiceDialogTest, BarPositionsMapToSettings) {
     const struct {
         const char* bar;
         int position;
-        qint32 (cSetting::*setting)() const;
+        qint32 (app::cSetting::*setting)() const;
         qint32 expected;
         const char* engineCall;
     } cases[] = {
-        {"HScroll_Rate", 52, &cSetting::Rate, 0, "EngineSetRate|0"},
-        {"HScroll_Rate", 53, &cSetting::Rate, 1, "EngineSetRate|1"},
-        {"HScroll_Rate", 0, &cSetting::Rate, -10, "EngineSetRate|-10"},
-        {"HScroll_Rate", 3, &cSetting::Rate, -9, "EngineSetRate|-9"},
-        {"HScroll_Rate", 100, &cSetting::Rate, 10, "EngineSetRate|10"},
-        {"HScroll_Volume", 37, &cSetting::Volume, 37, "EngineSetVolume|37"},
-        {"HScroll_Pitch", 2, &cSetting::Pitch, -10, nullptr},
-        {"HScroll_Pitch", 63, &cSetting::Pitch, 3, nullptr},
+        {"HScroll_Rate", 52, &app::cSetting::Rate, 0, "EngineSetRate|0"},
+        {"HScroll_Rate", 53, &app::cSetting::Rate, 1, "EngineSetRate|1"},
+        {"HScroll_Rate", 0, &app::cSetting::Rate, -10, "EngineSetRate|-10"},
+        {"HScroll_Rate", 3, &app::cSetting::Rate, -9, "EngineSetRate|-9"},
+        {"HScroll_Rate", 100, &app::cSetting::Rate, 10, "EngineSetRate|10"},
+        {"HScroll_Volume", 37, &app::cSetting::Volume, 37, "EngineSetVolume|37"},
+        {"HScroll_Pitch", 2, &app::cSetting::Pitch, -10, nullptr},
+        {"HScroll_Pitch", 63, &app::cSetting::Pitch, 3, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
@@ -215,7 +215,7 @@ TEST_F(VoiceDialogTest, OutOfRangeStoredValuesLandOnTheBars) {
     writeAllBytes(ini(), "[Voice]\nName=English\nVolume=-40\nRate=2147483647\nPith=-2147483648\n");
     settings.Init(ini(), QString());
     engine.rate = 0;
-    frmVoice form(deps());
+    speech::frmVoice form(deps());
     form.Load();
     EXPECT_EQ(child<QScrollBar>(form, "HScroll_Rate")->value(), 100);
     EXPECT_EQ(child<QScrollBar>(form, "HScroll_Pitch")->value(), 0);
@@ -268,9 +268,9 @@ TEST_F(VoiceDialogTest, ButtonsAndKeysEndTheDialogSavingOnlyOnOk) {
 // The owner
 
 TEST_F(VoiceDialogTest, CloseBoxUnloadsAndTheServiceLoadsAgainOnNextUse) {
-    VoiceService service(deps());
+    speech::VoiceService service(deps());
     EXPECT_FALSE(service.isLoaded());
-    frmVoice* first = &service.form();
+    speech::frmVoice* first = &service.form();
     EXPECT_EQ(engine.count("EngineInit"), 1);
 
     // The engine's rate and volume were changed meanwhile; unloading takes them back.
@@ -298,7 +298,7 @@ TEST_F(VoiceDialogTest, CloseBoxUnloadsAndTheServiceLoadsAgainOnNextUse) {
 
 TEST_F(VoiceDialogTest, ServiceReleasesTheEngineWhenDestroyed) {
     {
-        VoiceService service(deps());
+        speech::VoiceService service(deps());
         service.StopStream();
         EXPECT_EQ(engine.count("EngineInit"), 1);
     }

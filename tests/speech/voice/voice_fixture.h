@@ -58,11 +58,13 @@ class VoiceFixture : public ::testing::Test {
         settings.Init(ini(), QString());
     }
 
-    frmVoice::Deps deps() { return {settings, bridge, engine, sounds, registry, preferences}; }
+    speech::frmVoice::Deps deps() {
+        return {settings, bridge, engine, sounds, registry, preferences};
+    }
 
     // A loaded form; the calls the load made are forgotten.
-    std::unique_ptr<frmVoice> loadedForm() {
-        auto form = std::make_unique<frmVoice>(deps());
+    std::unique_ptr<speech::frmVoice> loadedForm() {
+        auto form = std::make_unique<speech::frmVoice>(deps());
         form->Load();
         engine.calls.clear();
         reader->calls.clear();
@@ -70,9 +72,9 @@ class VoiceFixture : public ::testing::Test {
     }
 
     QTemporaryDir dir;
-    cSetting settings;
+    app::cSetting settings;
     platform::Registry registry;
-    CommonPreferences preferences;
+    speech::CommonPreferences preferences;
     RecordingEngine engine;
     RecordingSoundPlayer player;
     platform::EventSounds sounds;
