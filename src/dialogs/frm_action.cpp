@@ -35,13 +35,6 @@ constexpr int kLabelHeightTwips = 900;
 constexpr int kWindowExtraTwips = 400;
 constexpr int kLineWidthPixels = 5;
 
-// Screen reader actions: speak a text, the edge of a list was hit, a window came up.
-constexpr qint32 kActionSpeak = 2;
-constexpr qint32 kActionSignal = 5;
-constexpr qint32 kSignalEdge = 8;
-constexpr qint32 kActionWindow = 6;
-constexpr qint32 kWindowMenu = 34;
-
 int toPixels(int twips) {
     return qRound(static_cast<double>(twips) / frmAction::kTwipsPerPixel);
 }
@@ -228,7 +221,7 @@ void frmAction::SelectAnswer(qint32 Answer, bool Speak) {
     if (!AnnounceSelection) {
         AnnounceSelection = true;  // the caption announces the first highlight
     } else if (Speak) {
-        reader_.ReaderVoice(kActionSpeak, 0, answerText(Answer));
+        reader_.ReaderVoice(speech::kVoiceSpeak, speech::kNoParam, answerText(Answer));
     }
     updateCaption();
 }
@@ -263,7 +256,7 @@ void frmAction::moveBy(qint32 step) {
     qint32 target = Selected + step;
     if (target < 1 || target > last) {
         target = std::clamp(target, 1, last);
-        reader_.ReaderVoice(kActionSignal, kSignalEdge, QString());
+        reader_.ReaderVoice(speech::kVoiceCue, speech::kCueEnd, QString());
     }
     Selected = target;
     SelectAnswer(Selected, true);
@@ -359,7 +352,7 @@ void frmAction::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         raise();
-        reader_.ReaderVoice(kActionWindow, kWindowMenu, QString());
+        reader_.ReaderVoice(speech::kVoiceWindow, speech::kWindowMenu, QString());
     }
 }
 

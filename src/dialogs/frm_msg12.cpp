@@ -27,8 +27,6 @@ namespace {
 constexpr int kInterfacePointSize = 20;
 // Keypad plus stops here, so a held key cannot grow the text past any use.
 constexpr int kMaxMessagePointSize = 200;
-// Reader action: speak a text.
-constexpr qint32 kReaderSpeak = 2;
 
 // A key the message box handles itself instead of letting the text box or its spoken
 // wrapper see it: the answer keys, the repeat and size keys, and everything that would
@@ -177,8 +175,10 @@ bool frmMsg12::messageKeyPress(QKeyEvent* event) {
             cmdNO_Click();
             break;
         case platform::kKeySpace:
-            platform::step(
-                [&] { bridge_.ReaderVoice(kReaderSpeak, 0, txtMessage->toPlainText()); });
+            platform::step([&] {
+                bridge_.ReaderVoice(speech::kVoiceSpeak, speech::kNoParam,
+                                    txtMessage->toPlainText());
+            });
             break;
         case platform::kKeyAdd:
             changeMessageFont(kFontStep);

@@ -10,12 +10,6 @@
 
 namespace dialogs {
 
-namespace {
-
-constexpr qint32 kReaderSilence = 4;
-
-}  // namespace
-
 QString DialogField(QString& spec, int n) {
     spec += u'|';
     if (n < 1) {
@@ -41,7 +35,7 @@ qint32 ShowDialog(speech::ReaderBridge& bridge, const speech::CommonPreferences&
         box->cmdNO->hide();
         box->cmdYES->setText(box->cmdOK->text());
     }
-    bridge.ReaderVoice(kReaderSilence, 0, QString());
+    bridge.ReaderVoice(speech::kVoiceSilence, speech::kNoParam, QString());
     box->exec();
     const qint32 result = box ? box->DialogResult : 0;
     delete box.data();

@@ -15,6 +15,7 @@
 
 #include "platform/keys.h"
 #include "resources/string_table.h"
+#include "speech/reader/reader.h"
 #include "speech/text_routines.h"
 
 namespace speech {
@@ -318,15 +319,15 @@ void cStandardEditBox::speakDeletion(int keyCode, int shift) const {
         return;
     }
     if (PrevSelLength > 0) {
-        produce(2, 0, control_.selectedText());
+        produce(kVoiceSpeak, kNoParam, control_.selectedText());
     } else if (forward && PrevSelStart < control_.length()) {
-        produce(2, 255, characterAt(control_, PrevSelStart));
+        produce(kVoiceSpeak, kOneCharacter, characterAt(control_, PrevSelStart));
     } else if (backward && PrevSelStart > 0) {
-        produce(2, 255, characterBefore(control_, PrevSelStart));
+        produce(kVoiceSpeak, kOneCharacter, characterBefore(control_, PrevSelStart));
     } else {
         return;
     }
-    produce(1, 0, resources::LoadResString(resources::kDeleting));
+    produce(kVoiceSpeakNote, kNoParam, resources::LoadResString(resources::kDeleting));
 }
 
 void cStandardEditBox::KeyUp(int& KeyCode, int Shift) {
@@ -343,12 +344,13 @@ void cStandardEditBox::KeyUp(int& KeyCode, int Shift) {
         return;
     }
     if (KeyCode == kKeyA + ('C' - 'A') && Shift == kCtrlMask) {
-        produce(2, 0, QStringLiteral("do schránky ") + control_.selectedText());
+        produce(kVoiceSpeak, kNoParam, QStringLiteral("do schránky ") + control_.selectedText());
         return;
     }
     if (KeyCode == kKeyA + ('V' - 'A') && Shift == kCtrlMask) {
         const QClipboard* clipboard = QGuiApplication::clipboard();
-        produce(2, 0, QStringLiteral("ze schránky ") + (clipboard ? clipboard->text() : QString()));
+        produce(kVoiceSpeak, kNoParam,
+                QStringLiteral("ze schránky ") + (clipboard ? clipboard->text() : QString()));
         return;
     }
     if (isMovementOrDeletion(KeyCode)) {
@@ -360,7 +362,7 @@ void cStandardEditBox::speakMovement(int& keyCode, int shift) const {
     using namespace platform;
     const bool multi = control_.multiLine();
     if (!multi && (keyCode == kKeyUp || keyCode == kKeyDown)) {
-        produce(2, 0, control_.lineAt(control_.caret()).text);
+        produce(kVoiceSpeak, kNoParam, control_.lineAt(control_.caret()).text);
         keyCode = 0;
         return;
     }
@@ -368,32 +370,33 @@ void cStandardEditBox::speakMovement(int& keyCode, int shift) const {
     const qsizetype start = control_.selStart();
     const qsizetype selected = control_.selLength();
     if (keyCode == kKeyRight && (start == total || start + selected == total)) {
-        produce(5, 8, QString());
+        produce(kVoiceCue, kCueEnd, QString());
     } else if (keyCode == kKeyLeft && start == 0) {
-        produce(5, 7, QString());
+        produce(kVoiceCue, kCueStart, QString());
     }
     if (shift & kShiftMask) {
         const SelectionSpan change = SelectionChange(PrevSelStart, PrevSelLength, start, selected);
         if (change.length > 0) {
-            produce(2, 0, control_.mid(change.start, change.length));
+            produce(kVoiceSpeak, kNoParam, control_.mid(change.start, change.length));
             return;
         }
     }
     if (keyCode == kKeyLeft || keyCode == kKeyRight) {
         if (shift & kCtrlMask) {
-            produce(2, 0, speech::WordAt(control_.mid(start, total - start), 1));
+            produce(kVoiceSpeak, kNoParam, speech::WordAt(control_.mid(start, total - start), 1));
         } else {
-            produce(2, 255, characterAt(control_, start));
+            produce(kVoiceSpeak, kOneCharacter, characterAt(control_, start));
         }
     } else if (keyCode == kKeyHome || keyCode == kKeyEnd) {
         const QString line = control_.lineAt(control_.caret()).text;
-        produce(2, 255, keyCode == kKeyHome ? line.left(1) : line.right(1));
+        produce(kVoiceSpeak, kOneCharacter, keyCode == kKeyHome ? line.left(1) : line.right(1));
     } else if (multi && isVerticalMove(keyCode)) {
         if (start == PrevSelStart) {
-            produce(5, 7, QString());
+            produce(kVoiceCue, kCueStart, QString());
         }
         const QString line = control_.lineAt(control_.caret()).text;
-        produce(2, 0, line.isEmpty() ? resources::LoadResString(resources::kEmptyLine) : line);
+        produce(kVoiceSpeak, kNoParam,
+                line.isEmpty() ? resources::LoadResString(resources::kEmptyLine) : line);
     }
 }
 

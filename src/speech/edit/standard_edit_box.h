@@ -63,8 +63,9 @@ SelectionSpan SelectionChange(qsizetype oldStart, qsizetype oldLength, qsizetype
 
 class cStandardEditBox {
   public:
-    // (action, param, text) for the screen reader: (2, 255, c) one character, (2, 0, t) a
-    // text, (1, 0, "Mažu") the deletion note, (5, 8) / (5, 7) the boundary cues.
+    // (action, param, text) for the screen reader (speech/reader/reader.h): kVoiceSpeak with
+    // kOneCharacter or kNoParam, kVoiceSpeakNote for the deletion note "Mažu", kVoiceCue
+    // with kCueEnd or kCueStart.
     std::function<void(qint32 Action, qint32 Param, const QString& message)> ProduceOutput;
     // (column, line) for the braille display after every key.
     std::function<void(qint16 column, const QString& line)> BrailleOutput;

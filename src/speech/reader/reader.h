@@ -23,16 +23,36 @@ class ReaderError : public std::runtime_error {
 
 constexpr int kReaderGone = 462;
 
+// Voice actions. The numbers are the screen reader's and are recorded as they are.
+constexpr qint32 kVoiceSpeakNote = 1;    // as kVoiceSpeak; sent for the deletion note
+constexpr qint32 kVoiceSpeak = 2;        // speaks the text and shows it in braille
+constexpr qint32 kVoiceIsSpeaking = 3;   // no text: non-zero while our speech goes on
+constexpr qint32 kVoiceSilence = 4;      // no text: stops our speech, not other programs'
+constexpr qint32 kVoiceCue = 5;          // no text: a boundary cue, param kCueStart or kCueEnd
+constexpr qint32 kVoiceWindow = 6;       // no text: a window came up, param kWindowMenu
+constexpr qint32 kVoiceHelpText = 7;     // speaks the text: no help could be shown
+constexpr qint32 kVoiceKeyHandler = 12;  // no text: the main window's key handler ran
+
+// Voice params.
+constexpr qint32 kNoParam = 0;          // for an action that takes no param
+constexpr qint32 kOneCharacter = 255;   // with a speak action: only the text's first character
+constexpr qint32 kCueStart = 7;         // start of a text, or a line move that left the caret
+constexpr qint32 kCueEnd = 8;           // end of a text, or either end of a list
+constexpr qint32 kWindowMenu = 34;      // the window is the action menu
+constexpr qint32 kHelpTextParam = 1;    // kVoiceHelpText's only param; no backend reads it
+constexpr qint32 kKeyHandlerParam = 1;  // kVoiceKeyHandler's only param; no backend reads it
+
 // Whether Voice with `action` speaks, asks about or silences speech, and so needs the
 // connection to the screen reader.
 constexpr bool voiceNeedsConnection(qint32 action) {
-    return (action >= 1 && action <= 4) || action == 7;
+    return (action >= kVoiceSpeakNote && action <= kVoiceSilence) || action == kVoiceHelpText;
 }
 
 // Window handles are the program's widgets (QObject*, may be null).
-// The speech calls (Voice with actions 1 to 4 and 7, FocusVoice, GetVoiceName) need the
-// connection to the screen reader: while it is gone they fail with kReaderGone, empty texts
-// too. Braille, cues (action 5) and settings need no connection and go on working.
+// The speech calls (Voice with kVoiceSpeakNote to kVoiceSilence and kVoiceHelpText,
+// FocusVoice, GetVoiceName) need the connection to the screen reader: while it is gone they
+// fail with kReaderGone, empty texts too. Braille, cues (kVoiceCue) and settings need no
+// connection and go on working.
 class Reader {
   public:
     virtual ~Reader() = default;
@@ -40,8 +60,7 @@ class Reader {
     virtual void Release(QObject* mainWindow) = 0;
     virtual void GetVer(qint32& major, qint32& minor) = 0;
     virtual bool IsBraille() = 0;
-    // Action codes: 2 speak (param 255: one character), 3 query speaking, 4 silence,
-    // 5 boundary cue (param 7 or 8), 6 action menu, 7 help text, 12 key handler.
+    // `action` is one of the kVoice codes above, `param` one of the params that go with it.
     virtual qint32 Voice(qint32 action, qint32 param, const QString& text) = 0;
     virtual void FocusVoice(const QString& label, const QString& value, QObject* control,
                             QObject* form, qint32 role, bool option1, bool option2,

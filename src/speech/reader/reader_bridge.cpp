@@ -141,7 +141,7 @@ qint32 ReaderBridge::ReaderVoice(qint32 Action, qint32 Param, const QString& Tex
         call(voiceNeedsConnection(Action) ? Needs::Connection : Needs::Nothing,
              [&](Reader& reader) { result = reader.Voice(Action, Param, Text); });
     }
-    if (!NoBraille && BrailleAvailable && (Action == 1 || Action == 2)) {
+    if (!NoBraille && BrailleAvailable && (Action == kVoiceSpeakNote || Action == kVoiceSpeak)) {
         call(Needs::Nothing,
              [&](Reader& reader) { reader.BrailleWithOffset(Text, BrailleOffset); });
     }

@@ -567,32 +567,33 @@ void SpeechdReader::cancel() {
 
 qint32 SpeechdReader::Voice(qint32 action, qint32 param, const QString& text) {
     switch (action) {
-        case 1:
-        case 2:
-            if (param == 255) {
+        case kVoiceSpeakNote:
+        case kVoiceSpeak:
+            if (param == kOneCharacter) {
                 sayCharacter(text);
             } else {
                 say(text);
             }
             return 0;
-        case 3: {
+        case kVoiceIsSpeaking: {
             Speech& connection = speech();
             connection.ensureAlive();
             return connection.counter->pending.load() > 0 ? 1 : 0;
         }
-        case 4:
+        case kVoiceSilence:
             cancel();
             return 0;
-        case 5:
-            if (cues_ && (param == 7 || param == 8)) {
+        case kVoiceCue:
+            if (cues_ && (param == kCueStart || param == kCueEnd)) {
                 cues_->PlayEventSound(
-                    param == 7 ? QStringLiteral("cue_start") : QStringLiteral("cue_end"), false);
+                    param == kCueStart ? QStringLiteral("cue_start") : QStringLiteral("cue_end"),
+                    false);
             }
             return 0;
-        case 7:
+        case kVoiceHelpText:
             say(text);
             return 0;
-        default:  // 6 action menu, 12 key handler: nothing to hear
+        default:  // kVoiceWindow, kVoiceKeyHandler: nothing to hear
             return 0;
     }
 }

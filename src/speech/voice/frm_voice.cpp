@@ -244,7 +244,7 @@ void frmVoice::announceFocus(QWidget* control) {
 
 void frmVoice::sayPosition(int position) {
     if (isVisible()) {
-        step([&] { deps_.reader.ReaderVoice(2, 0, spokenNumber(position)); });
+        step([&] { deps_.reader.ReaderVoice(kVoiceSpeak, kNoParam, spokenNumber(position)); });
     }
 }
 
@@ -257,7 +257,7 @@ void frmVoice::onVoiceSelected() {
     deps_.settings.setVoiceName(name);
     CheckSAPI();
     if (isVisible()) {
-        step([&] { deps_.reader.ReaderVoice(2, 0, name); });
+        step([&] { deps_.reader.ReaderVoice(kVoiceSpeak, kNoParam, name); });
     }
 }
 
