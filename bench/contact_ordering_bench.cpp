@@ -2,7 +2,6 @@
 // whole refill should take under 50 ms; this step should take a few of them.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
@@ -99,11 +98,3 @@ void OrderAndFilterNewMessages(benchmark::State& state) {
 BENCHMARK(OrderAndFilterNewMessages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

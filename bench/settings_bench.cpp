@@ -1,7 +1,6 @@
 // Loading a settings file that holds every key, and saving the Rss group.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -58,11 +57,3 @@ void SaveRssSettings(benchmark::State& state) {
 BENCHMARK(SaveRssSettings)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

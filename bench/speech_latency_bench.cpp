@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <speech-dispatcher/libspeechd.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +34,7 @@
 #include <vector>
 
 #include "speech/engine/espeak_engine.h"
+#include "support/bench_main.h"
 
 namespace {
 
@@ -97,6 +97,24 @@ class Workspace {
     QTemporaryDir dir_;
     bool ok_ = false;
 };
+
+Workspace& workspace() {
+    static Workspace made;
+    return made;
+}
+
+// ALSA reads its configuration once per process, so this process is sent to the null
+// device before anything can open one; and a daemon that goes away must not end the run.
+const bench::BeforeStart prepare{[] {
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!workspace().ok()) {
+        std::fprintf(stderr, "cannot prepare the temporary folder\n");
+        return false;
+    }
+    qputenv("ALSA_CONFIG_PATH",
+            "/usr/share/alsa/alsa.conf:" + workspace().path("null.conf").toUtf8());
+    return true;
+}};
 
 // --- The program's own voice -------------------------------------------------------------
 
@@ -327,14 +345,14 @@ std::vector<double> measureSpeechDispatcher(const Workspace& workspace, QString*
     return latencies;
 }
 
-void AnnouncementLatency(benchmark::State& state, const Workspace& workspace) {
+void AnnouncementLatency(benchmark::State& state) {
     std::vector<double> espeak;
     std::vector<double> speechd;
     QString espeakNote;
     QString speechdNote;
     for (auto _ : state) {
         espeak = measureEspeak(&espeakNote);
-        speechd = measureSpeechDispatcher(workspace, &speechdNote);
+        speechd = measureSpeechDispatcher(workspace(), &speechdNote);
     }
     const Summary own = summarise(espeak);
     const Summary daemon = summarise(speechd);
@@ -357,26 +375,6 @@ void AnnouncementLatency(benchmark::State& state, const Workspace& workspace) {
     }
 }
 
-}  // namespace
+BENCHMARK(AnnouncementLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    std::signal(SIGPIPE, SIG_IGN);  // a daemon that goes away must not end the run
-    // ALSA reads its configuration once per process: this process plays to a null device.
-    Workspace workspace;
-    if (!workspace.ok()) {
-        std::fprintf(stderr, "cannot prepare the temporary folder\n");
-        return 1;
-    }
-    qputenv("ALSA_CONFIG_PATH",
-            "/usr/share/alsa/alsa.conf:" + workspace.path("null.conf").toUtf8());
-    QCoreApplication app(argc, argv);
-    benchmark::RegisterBenchmark(
-        "AnnouncementLatency",
-        [&workspace](benchmark::State& state) { AnnouncementLatency(state, workspace); })
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+}  // namespace

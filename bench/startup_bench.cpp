@@ -97,5 +97,3 @@ void BM_StartUpToAttached(benchmark::State& state) {
 BENCHMARK(BM_StartUpToAttached)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
-
-BENCHMARK_MAIN();
