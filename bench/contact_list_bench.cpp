@@ -71,29 +71,17 @@ struct Fixture {
         widgets.lstContact = &lstContact;
         widgets.txtAddress = &txtAddress;
         widgets.Label1 = &Label1;
-        widgets.lstOpenContact = &lstOpenContact;
-        widgets.txtInfoReceived = &txtInfoReceived;
-        widgets.txtInfo = &txtInfo;
-        widgets.Line3 = &Line3;
         widgets.filters = {&filters[0], &filters[1], &filters[2], &filters[3]};
         list = std::make_unique<contacts::ContactList>(
-            widgets, contacts::ContactList::Deps{[this] { return client.get(); },
-                                                 bridge,
-                                                 settings,
-                                                 preferences,
-                                                 {},
-                                                 nullptr,
-                                                 nullptr});
+            widgets,
+            contacts::ContactList::Deps{
+                [this] { return client.get(); }, bridge, settings, preferences, {}, {}, {}});
     }
 
     QWidget window;
     QListWidget lstContact{&window};
     QLineEdit txtAddress{&window};
     QLabel Label1{&window};
-    QListWidget lstOpenContact{&window};
-    QPlainTextEdit txtInfoReceived{&window};
-    QPlainTextEdit txtInfo{&window};
-    QFrame Line3{&window};
     std::array<QAction, 4> filters;
     speech::ReaderBridge bridge;
     app::cSetting settings{app::cSetting::Hooks{}};

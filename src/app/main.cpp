@@ -9,6 +9,7 @@
 
 #include "app/autorun_entry.h"
 #include "app/csetting.h"
+#include "mainwindow/client_connection.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/session_end.h"
 #include "platform/registry.h"
@@ -124,27 +125,30 @@ void installStartupProbe(mainwindow::frmMain& window) {
             QCoreApplication::exit(0);
         }
     };
-    QObject::connect(&window.Timer1, &QTimer::timeout, &window, [seen, report] {
-        if (!seen->poll) {
-            seen->poll = true;
-            report("probe: attach poll\n");
-        }
-    });
-    QObject::connect(&window, &mainwindow::frmMain::contactsDelivered, &window,
-                     [&window, seen, report] {
-                         // Queued: the contact list fills itself in the same signal, after this
-                         // slot.
-                         QTimer::singleShot(0, &window, [&window, seen, report] {
-                             if (window.lstContact->currentRow() >= 0) {
-                                 seen->announced = true;
-                                 report("probe: announced\n");
-                             }
-                         });
+    QObject::connect(&window.connection(), &mainwindow::ClientConnection::polled, &window,
+                     [seen, report] {
+                         if (!seen->poll) {
+                             seen->poll = true;
+                             report("probe: attach poll\n");
+                         }
                      });
+    QObject::connect(
+        &window.connection(), &mainwindow::ClientConnection::contactsDelivered, &window,
+        [&window, seen, report] {
+            // Queued: the contact list fills itself in the same signal, after this
+            // slot.
+            QTimer::singleShot(0, &window, [&window, seen, report] {
+                if (window.findChild<QListWidget*>(QStringLiteral("lstContact"))->currentRow() >=
+                    0) {
+                    seen->announced = true;
+                    report("probe: announced\n");
+                }
+            });
+        });
     auto* watch = new QTimer(&window);
     watch->setInterval(1);
     QObject::connect(watch, &QTimer::timeout, &window, [&window, watch, seen, report] {
-        skype::Client* client = window.oSkype();
+        skype::Client* client = window.connection().client();
         bool ready = false;
         platform::step([&] {
             ready = client && client->AttachStatus() == 0 && client->GroupList().Count() > 0;

@@ -3,14 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 
 #include "app/csetting.h"
+#include "app/program_caption.h"
 #include "contacts/contact_ordering.h"
 #include "contacts/list_texts.h"
 #include "dialogs/frm_action.h"
@@ -47,8 +46,7 @@ constexpr int kGroupNoInformation = 6;
 constexpr int kGroupAwaitsAuthorisation = 8;
 constexpr int kGroupBlocked = 10;
 
-const QString kContactsHeading = QStringLiteral("Kontakty:");
-const QString kCaption = QStringLiteral("Pellamor");
+const QString kCaption = QString::fromLatin1(app::kCaption);
 
 // A new record for `user`, first met in a group of `groupType`. A value the client fails
 // to give stays empty.
@@ -181,8 +179,8 @@ void ContactList::RefreshKeepingSelection() {
                 QStringLiteral("SkypeEvent : lstContact.ListIndex = %1").arg(i));
             selectRow(i);
         }
-    } else if (deps_.reselectContact) {
-        *deps_.reselectContact = remembered;
+    } else {
+        ReselectContact = remembered;
     }
     // The refresh itself announces nothing; the user's next move is announced again.
     SuppressAnnouncement = false;
@@ -353,8 +351,8 @@ void ContactList::lstContact_DblClick() {
 }
 
 void ContactList::lstContact_GotFocus() {
-    if (deps_.commandLine) {
-        deps_.commandLine->clear();
+    if (deps_.focused) {
+        deps_.focused();
     }
     if (w_.lstContact->count() > 0 && w_.lstContact->currentRow() < 0) {
         selectRow(0);
@@ -401,15 +399,22 @@ bool ContactList::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ContactList::showContactView() {
-    w_.txtAddress->setText(kContactsHeading);
-    for (QWidget* hidden : std::initializer_list<QWidget*>{w_.lstOpenContact, w_.txtInfoReceived,
-                                                           w_.Line3, w_.txtInfo}) {
-        if (hidden) {
-            hidden->hide();
-        }
+    if (deps_.showContactView) {
+        deps_.showContactView();
     }
-    w_.txtAddress->show();
-    w_.lstContact->show();
+}
+
+QString ContactList::activationText() {
+    if (w_.lstContact->count() > 0 && !w_.lstContact->currentItem()) {
+        for (int row = 0; row < w_.lstContact->count(); ++row) {
+            if (w_.lstContact->item(row)->text() == ReselectContact) {
+                w_.lstContact->setCurrentRow(row);
+                break;
+            }
+        }
+        ReselectContact.clear();
+    }
+    return GetContactItemString();
 }
 
 // Selects `row` as the program does it: without announcing it.

@@ -12,11 +12,9 @@
 
 class QAction;
 class QEvent;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QWidget;
 namespace app {
 class cSetting;
@@ -34,6 +32,9 @@ class ReaderBridge;
 
 namespace contacts {
 
+// The heading of the contact view.
+inline const QString kContactsHeading = QStringLiteral("Kontakty:");
+
 // The contact list: gathers the client's contacts into records, orders and filters them
 // for the view chosen in the View menu, fills the list box, keeps its selection, says what
 // is selected and offers each contact's actions in the spoken action menu.
@@ -46,10 +47,6 @@ class ContactList : public QObject {
         QListWidget* lstContact = nullptr;
         QLineEdit* txtAddress = nullptr;
         QLabel* Label1 = nullptr;
-        QListWidget* lstOpenContact = nullptr;
-        QPlainTextEdit* txtInfoReceived = nullptr;
-        QPlainTextEdit* txtInfo = nullptr;
-        QFrame* Line3 = nullptr;
         // "Všechny kontakty", "Pouze online kontakty", "Kontakty s novými zprávami",
         // "Pouze blokované kontakty"
         std::array<QAction*, 4> filters{};
@@ -62,10 +59,11 @@ class ContactList : public QObject {
         const speech::CommonPreferences& preferences;
         // The open conversations with their states; none until conversations exist.
         std::function<std::vector<ConversationMark>()> conversations;
-        // The main window's command line, cleared when the list gets the focus.
-        QString* commandLine = nullptr;
-        // Where a background refresh leaves the text it could not select again.
-        QString* reselectContact = nullptr;
+        // Shows the contact view (the list under its heading, the conversation panels
+        // hidden).
+        std::function<void()> showContactView;
+        // The list received the focus from the user.
+        std::function<void()> focused;
     };
 
     static constexpr int kFilterNewMessagesItem = 3;
@@ -99,6 +97,9 @@ class ContactList : public QObject {
     void lstContact_DblClick();
     // The list received the focus.
     void lstContact_GotFocus();
+    // What the list says when the window comes back with the focus in it: a list left
+    // without selection by a background refresh first selects again the contact it had.
+    QString activationText();
 
     const ContactRecords& allContacts() const { return AllContacts; }
     const ContactRecords& shownContacts() const { return ShownContacts; }
@@ -133,6 +134,7 @@ class ContactList : public QObject {
     size_t lastGathered_ = 0;
     contacts::HandleIndex byHandle_;
     QStringList shownItems_;  // the texts last given to the list, row by row
+    QString ReselectContact;  // the text a background refresh could not select again
 };
 
 }  // namespace contacts

@@ -1,59 +1,89 @@
 #include "mainwindow/frm_main.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QEvent>
-#include <QFrame>
-#include <QKeyEvent>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "app/csetting.h"
+#include "calls/calls.h"
 #include "contacts/contact_list.h"
-#include "dialogs/frm_action.h"
+#include "mainwindow/client_connection.h"
+#include "mainwindow/control_placement.h"
+#include "mainwindow/help_page.h"
+#include "mainwindow/key_preview.h"
+#include "mainwindow/main_view.h"
 #include "mainwindow/picture_art.h"
 #include "mainwindow/picture_button.h"
+#include "mainwindow/spoken_tooltips.h"
+#include "mainwindow/text_size.h"
+#include "mainwindow/tray_icon.h"
+#include "mainwindow/window_activation.h"
+#include "mainwindow/window_closing.h"
+#include "messages/messages.h"
 #include "platform/debug_output.h"
-#include "platform/keys.h"
+#include "platform/single_instance.h"
 #include "platform/step.h"
 #include "skype/client.h"
-#include "speech/common_preferences.h"
-#include "speech/edit/edit_wrappers.h"
 #include "speech/speech_output.h"
-#include "speech/ui_colours.h"
-
-using mainwindow::Picture;
-using mainwindow::PictureButton;
 
 namespace mainwindow {
 
 frmMain::frmMain(Deps deps, QWidget* parent) : QMainWindow(parent), deps_(std::move(deps)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
-    setWindowIcon(
-        QIcon(mainwindow::drawPicture(Picture::Call, QSize(64, 64), Qt::yellow, Qt::black)));
-    createControls();
-    createPictureButtons();
-    menus = mainwindow::buildMainMenus(menuBar());
+    setWindowIcon(QIcon(drawPicture(Picture::Call, QSize(64, 64), Qt::yellow, Qt::black)));
+    widgets_ = createMainWidgets(*this);
+    menus_ = buildMainMenus(menuBar());
+    createBehaviours();
     connectCommands();
-
-    TimerSetFocus.setInterval(100);
-    TimerSetFocus.setSingleShot(true);
-    Timer2.setInterval(500);
-    TimerCall.setInterval(3000);
-    Timer1.setInterval(1000);
-    connect(&TimerSetFocus, &QTimer::timeout, this, &frmMain::TimerSetFocus_Timer);
-    connect(&Timer2, &QTimer::timeout, this, &frmMain::Timer2_Timer);
-    connect(&Timer1, &QTimer::timeout, this, &frmMain::AttachPoll);
     resize(800, 600);
 }
 
 frmMain::~frmMain() {
-    qApp->removeEventFilter(this);
+    qApp->removeEventFilter(keys_.get());
+}
+
+void frmMain::createBehaviours() {
+    const auto reader = [this]() -> speech::ReaderBridge* {
+        return speech_ ? &speech_->bridge() : nullptr;
+    };
+    const auto speech = [this] { return speech_.get(); };
+    const auto exited = [this] { return exited_; };
+    const MainWidgets& w = widgets_;
+
+    tray_ = std::make_unique<TrayIcon>(*this);
+    view_ = std::make_unique<MainView>(
+        MainView::Deps{*this, widgets_, deps_.settings, reader, [this] { return tray_->usable(); },
+                       *menus_.mnuShowContacts, *menus_.mnuShowContactsChat});
+    keys_ = std::make_unique<KeyPreview>(
+        KeyPreview::Deps{*this, *menuBar(), *w.lstContact, *w.txtInfo, *w.txtInfoReceived,
+                         [this](KeyCommand command) { runKeyCommand(command); }});
+    closing_ = std::make_unique<WindowClosing>(WindowClosing::Deps{
+        *this, deps_.settings, deps_.preferences, reader,
+        [this] { return keys_->closeRequestIsAltF4(); }, [this] { keys_->forgetKey(); }, exited});
+    connection_ = std::make_unique<ClientConnection>(
+        ClientConnection::Deps{deps_.makeClient, reader, deps_.preferences, *this, *w.Label1,
+                               exited, [this] { closing_->exitNow(); }});
+    activation_ = std::make_unique<WindowActivation>(WindowActivation::Deps{
+        *this, speech, [this] { view_->showWithStyle(); }, *w.lstContact, *w.lstOpenContact,
+        *w.txtInfoReceived, *w.txtInfo,
+        [this] { return contactList_ ? contactList_->activationText() : QString(); }});
+    tooltips_ = std::make_unique<SpokenTooltips>(reader);
+    const QList<QWidget*> sized{w.txtInfo, w.txtInfoReceived, w.txtAddress,    w.lstContact,
+                                w.lstRss,  w.Label1,          w.lstOpenContact};
+    textSize_ = std::make_unique<TextSize>(TextSize::Deps{
+        deps_.settings, sized, [this](int points) { return roomForTextSize(widgets_, points); },
+        [this] { Layout(); }});
+    messages_ = std::make_unique<messages::Messages>(
+        messages::Messages::Deps{speech, deps_.preferences, *this, *w.txtInfoReceived, *w.txtInfo,
+                                 [this] { menus_.mnuViewEvents->trigger(); }});
+    calls_ = std::make_unique<calls::Calls>();
 }
 
 // The contact list, once the reader bridge exists: it speaks through it.
@@ -63,217 +93,118 @@ void frmMain::createContactList() {
     }
     contacts::ContactList::Widgets widgets;
     widgets.window = this;
-    widgets.lstContact = lstContact;
-    widgets.txtAddress = txtAddress;
-    widgets.Label1 = Label1;
-    widgets.lstOpenContact = lstOpenContact;
-    widgets.txtInfoReceived = txtInfoReceived;
-    widgets.txtInfo = txtInfo;
-    widgets.Line3 = Line3;
-    widgets.filters = menus.contactFilters();
-    contacts::ContactList::Deps deps{[this] { return oSkype_.get(); },
+    widgets.lstContact = widgets_.lstContact;
+    widgets.txtAddress = widgets_.txtAddress;
+    widgets.Label1 = widgets_.Label1;
+    widgets.filters = menus_.contactFilters();
+    contacts::ContactList::Deps deps{[this] { return connection_->client(); },
                                      speech_->bridge(),
                                      deps_.settings,
                                      deps_.preferences,
                                      {},
-                                     &CommandLine,
-                                     &ReselectContact};
+                                     [this] { view_->showContactView(); },
+                                     [this] { connection_->clearCommandLine(); }};
     contactList_ = std::make_unique<contacts::ContactList>(widgets, std::move(deps));
-    contacts::ContactList* list = contactList_.get();
-    connect(this, &frmMain::contactsDelivered, list, &contacts::ContactList::FillUsersList);
-    connect(this, &frmMain::contactActionRequested, list,
-            &contacts::ContactList::lstContact_DblClick);
-    connect(this, &frmMain::showContactsRequested, list,
-            &contacts::ContactList::Commmad_ShowContacts);
-}
-
-namespace {
-
-template <typename T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QFrame* dividerLine(QWidget* parent, const char* name) {
-    auto* line = named(new QFrame(parent), name);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setLineWidth(2);
-    return line;
-}
-
-}  // namespace
-
-void frmMain::createControls() {
-    auto* area = named(new QWidget(this), "clientArea");
-    setCentralWidget(area);
-    txtAddress = named(new QLineEdit(area), "txtAddress");
-    txtAddress->setAccessibleName(QStringLiteral("Adresa"));
-    lstContact = named(new QListWidget(area), "lstContact");
-    lstContact->setAccessibleName(QStringLiteral("Kontakty"));
-    lstOpenContact = named(new QListWidget(area), "lstOpenContact");
-    lstOpenContact->setAccessibleName(QStringLiteral("Otevřené rozhovory"));
-    // The two frames only carry the captions of their text boxes; they stay off-screen.
-    frmInfoReceived = named(new QWidget(area), "frmInfoReceived");
-    txtInfoReceived = named(new QPlainTextEdit(area), "txtInfoReceived");
-    lstRss = named(new QListWidget(area), "lstRss");
-    lstRss->setAccessibleName(QStringLiteral("Seznam"));
-    lstRss->hide();
-    frmInfo = named(new QWidget(area), "frmInfo");
-    txtInfo = named(new QPlainTextEdit(area), "txtInfo");
-    Line1 = dividerLine(area, "Line1");
-    Line2 = dividerLine(area, "Line2");
-    Line3 = dividerLine(area, "Line3");
-    Label1 = named(new QLabel(area), "Label1");
-    Label1->setTextFormat(Qt::PlainText);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             txtAddress, lstContact, lstOpenContact, txtInfoReceived, lstRss, txtInfo, Label1}) {
-        control->setFont(QFont(QStringLiteral("Arial"), 20));
-    }
-}
-
-void frmMain::createPictureButtons() {
-    QWidget* area = centralWidget();
-    struct Spec {
-        PictureButton*& button;
-        Picture picture;
-        const char* name;
-        QString tooltip;
-        int left;  // twips
-    };
-    const Spec specs[] = {
-        {PictLeft, Picture::Call, "PictLeft", QStringLiteral("Volat"), 0},
-        {PictRight, Picture::Answer, "PictRight", QStringLiteral("Přijmout"), 1080},
-        {PictRefresh, Picture::HangUp, "PictRefresh", QStringLiteral("Zavěsit"), 2160},
-        {PictOpen, Picture::NewMessage, "PictOpen", QStringLiteral("Nová zpráva"), 3480},
-        {PictFind, Picture::Contacts, "PictFind", QStringLiteral("Kontakty"), 4560},
-        {PictRead, Picture::History, "PictRead", QStringLiteral("Historie"), 5640},
-        {PictLarger, Picture::Larger, "PictLarger", QStringLiteral("Zvětšit"), 6960},
-        {PictSmaller, Picture::Smaller, "PictSmaller", QStringLiteral("Zmenšit"), 8040},
-        {PictExit, Picture::Exit, "PictExit", QStringLiteral("Uzavřít"), 9840},
-    };
-    for (const Spec& spec : specs) {
-        spec.button = named(new PictureButton(spec.picture, spec.tooltip, area), spec.name);
-        spec.button->setProperty("designLeft", spec.left);
-        connect(spec.button, &PictureButton::hovered, this, &frmMain::SayImage);
-    }
+    connect(connection_.get(), &ClientConnection::contactsDelivered, contactList_.get(),
+            &contacts::ContactList::FillUsersList);
 }
 
 void frmMain::connectCommands() {
-    using mainwindow::MainMenus;
-    connect(menus.mnuHide, &QAction::triggered, this, &frmMain::mnuHide_Click);
-    connect(menus.mnuFileClose, &QAction::triggered, this, &frmMain::mnuFileClose_Click);
-    connect(menus.mnuHelpOpen, &QAction::triggered, this, &frmMain::mnuHelpOpen_Click);
-    connect(menus.mnuSettingNewsInfo, &QAction::triggered, this,
-            &frmMain::mnuSettingNewsInfo_Click);
-    connect(PictExit, &QToolButton::clicked, this, &frmMain::mnuFileClose_Click);
-    connect(PictLarger, &QToolButton::clicked, this, &frmMain::CommandLarger);
-    connect(PictSmaller, &QToolButton::clicked, this, &frmMain::CommandSmaller);
-    connect(PictFind, &QToolButton::clicked, this, &frmMain::mnuShowContacts_Click);
+    const MainWidgets& w = widgets_;
+    for (PictureButton* button : w.pictures()) {
+        connect(button, &PictureButton::hovered, this,
+                [this](const QString& text) { tooltips_->SayImage(text); });
+    }
+    connect(menus_.mnuHide, &QAction::triggered, this, [this] { view_->hideToTray(); });
+    connect(menus_.mnuFileClose, &QAction::triggered, this,
+            [this] { closing_->mnuFileClose_Click(); });
+    connect(menus_.mnuHelpOpen, &QAction::triggered, this, [this] {
+        mnuHelpOpen_Click(deps_.preferences, speech_ ? &speech_->bridge() : nullptr);
+    });
+    connect(menus_.mnuSettingNewsInfo, &QAction::triggered, this, [this] {
+        if (speech_) {
+            platform::step([&] { speech_->voice().ShowVoiceDialog(); });
+        }
+    });
+    connect(w.PictExit, &QToolButton::clicked, menus_.mnuFileClose, &QAction::trigger);
+    connect(w.PictLarger, &QToolButton::clicked, this, [this] { textSize_->CommandLarger(); });
+    connect(w.PictSmaller, &QToolButton::clicked, this, [this] { textSize_->CommandSmaller(); });
     // (mnuShowContacts and the other filters are served by the contact list.)
+    connect(w.PictFind, &QToolButton::clicked, menus_.mnuShowContacts, &QAction::trigger);
     // The remaining buttons run commands that arrive with calls, messages and history.
-    connect(PictLeft, &QToolButton::clicked, menus.mnuCallNew, &QAction::trigger);
-    connect(PictRight, &QToolButton::clicked, menus.mnuCallReceive, &QAction::trigger);
-    connect(PictRefresh, &QToolButton::clicked, menus.mnuCallHangUp, &QAction::trigger);
-    connect(PictOpen, &QToolButton::clicked, menus.mnuMessageNew, &QAction::trigger);
-    connect(PictRead, &QToolButton::clicked, menus.mnuViewEvents, &QAction::trigger);
+    connect(w.PictLeft, &QToolButton::clicked, menus_.mnuCallNew, &QAction::trigger);
+    connect(w.PictRight, &QToolButton::clicked, menus_.mnuCallReceive, &QAction::trigger);
+    connect(w.PictRefresh, &QToolButton::clicked, menus_.mnuCallHangUp, &QAction::trigger);
+    connect(w.PictOpen, &QToolButton::clicked, menus_.mnuMessageNew, &QAction::trigger);
+    connect(w.PictRead, &QToolButton::clicked, menus_.mnuViewEvents, &QAction::trigger);
+
+    connect(tray_.get(), &TrayIcon::clicked, this, [this] {
+        view_->showWithStyle();
+        if (!widgets_.lstContact->isVisible() && contactList_) {
+            contactList_->Commmad_ShowContacts();
+        }
+        closing_->setHideOnClose(true);
+    });
+    connect(tray_.get(), &TrayIcon::menuChosen, this, [this](int command) {
+        closing_->setLastTrayCommand(command);
+        if (command == TrayIcon::kTrayOpen) {
+            view_->showWithStyle();
+        } else if (command == TrayIcon::kTrayExit) {
+            closing_->exitNow();
+        }
+        closing_->setHideOnClose(true);
+    });
 }
 
-void frmMain::applyColours() {
-    speech::applyUiColours(this, deps_.preferences);
-    const QColor fore = speech::colourOf(deps_.preferences.UiForeColor);
-    const QColor back = speech::colourOf(deps_.preferences.UiBackColor);
-    for (QFrame* line : {Line1, Line2, Line3}) {
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::WindowText, fore);
-        line->setPalette(palette);
-    }
-    for (PictureButton* button : {PictLeft, PictRight, PictRefresh, PictOpen, PictFind, PictRead,
-                                  PictLarger, PictSmaller, PictExit}) {
-        button->setColours(fore, back);
-    }
-    for (QAbstractScrollArea* area : std::initializer_list<QAbstractScrollArea*>{
-             lstContact, lstOpenContact, txtInfoReceived, txtInfo, lstRss}) {
-        speech::applyScrollBarColours(area, deps_.preferences);
+void frmMain::runKeyCommand(KeyCommand command) {
+    switch (command) {
+        case KeyCommand::None:
+        case KeyCommand::Swallow:
+            return;
+        case KeyCommand::CloseWindow:
+            // Without a window manager nobody else turns Alt+F4 into a close request.
+            QTimer::singleShot(0, this, [this] { close(); });
+            return;
+        case KeyCommand::ReturnToContacts:
+            if (isVisible()) {
+                view_->returnToContactList();
+            }
+            return;
+        case KeyCommand::ContactProperties:
+            menus_.mnuContactProperties->trigger();
+            return;
+        case KeyCommand::ContactAction:
+            if (contactList_) {
+                contactList_->lstContact_DblClick();
+            }
+            return;
+        case KeyCommand::HangUp:
+            menus_.mnuCallHangUp->trigger();
+            return;
+        case KeyCommand::OpenMenuBar:
+            menuBar()->setActiveAction(menus_.mnuFile->menuAction());
+            return;
+        case KeyCommand::RemoveContact:
+            menus_.mnuRemoveContact->trigger();
+            return;
+        case KeyCommand::Larger:
+            textSize_->CommandLarger();
+            return;
+        case KeyCommand::Smaller:
+            textSize_->CommandSmaller();
+            return;
+        case KeyCommand::Read:
+            messages_->CommandRead();
+            return;
     }
 }
 
-// Menus in large Arial, in the menu colours of the shared preferences.
-void frmMain::applyMenuStyle() {
-    const QString fore = speech::colourOf(deps_.preferences.MenuForeColor).name();
-    const QString back = speech::colourOf(deps_.preferences.MenuBackColor).name();
-    menuBar()->setStyleSheet(
-        QStringLiteral("QMenuBar, QMenu { font-family: Arial; font-size: 20pt; color: %1; "
-                       "background: %2; }"
-                       "QMenuBar::item:selected, QMenu::item:selected { color: %2; "
-                       "background: %1; }"
-                       "QMenu::item:disabled { color: gray; }")
-            .arg(fore, back));
+void frmMain::Layout() {
+    placeControls(widgets_);
 }
 
 void frmMain::debugLine(const QString& stage) {
     platform::OutputDebugString(QStringLiteral("frmMain.Load ") + stage);
-}
-
-// Key preview: every key pressed anywhere in this window reaches Form_KeyDown first, then
-// the handlers of the focused control, then the control itself.
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
-        type != QEvent::ShortcutOverride) {
-        return QMainWindow::eventFilter(watched, event);
-    }
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this) {
-        return QMainWindow::eventFilter(watched, event);
-    }
-    // A key the focused control ignores travels on to its parents; handle it only once,
-    // where it starts.
-    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-    if (watched != first) {
-        return QMainWindow::eventFilter(watched, event);
-    }
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const int code = platform::keyCodeOf(*key);
-    const int shift = platform::shiftStateOf(*key);
-    if (type == QEvent::ShortcutOverride) {
-        // A menu shortcut consumes its key press; remember the key all the same.
-        LastKeyCode = code;
-        LastShift = shift;
-        // The window's menu commands work anywhere in it: a text box must not take their
-        // keys for itself (Ctrl+Z is "Nová zpráva", not Undo).
-        if (isMenuShortcut(*key)) {
-            event->ignore();
-            return true;
-        }
-        return false;
-    }
-    if (type == QEvent::KeyPress) {
-        if (key->isAutoRepeat() && code == platform::kKeyMenu) {
-            return false;
-        }
-        Form_KeyDown(code, shift);
-        return controlKeyDown(watched, code, shift);
-    }
-    return controlKeyUp(watched, code, shift);
-}
-
-// True when `key` is the shortcut of an enabled item of the window's menus.
-bool frmMain::isMenuShortcut(const QKeyEvent& key) const {
-    const QKeySequence pressed(
-        QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
-    QList<QAction*> pending = menuBar()->actions();
-    while (!pending.isEmpty()) {
-        QAction* action = pending.takeLast();
-        if (QMenu* submenu = action->menu()) {
-            pending += submenu->actions();
-        } else if (action->isEnabled() && !action->shortcut().isEmpty() &&
-                   action->shortcut().matches(pressed) == QKeySequence::ExactMatch) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
@@ -287,53 +218,84 @@ void frmMain::changeEvent(QEvent* event) {
         return;
     }
     if (isActiveWindow()) {
-        onActivated();
+        messages_->windowActivated();
+        activation_->announceFocusedControl();
     } else {
-        NewMessagesPending = false;
+        messages_->windowDeactivated();
     }
 }
 
-// The window state the Style setting asks for: 1 minimised, 2 maximised, else normal.
-Qt::WindowState frmMain::styleState() const {
-    int style = 0;
-    platform::step([&] { style = deps_.settings.Style(); });
-    switch (style) {
-        case 1:
-            return Qt::WindowMinimized;
-        case 2:
-            return Qt::WindowMaximized;
-        default:
-            return Qt::WindowNoState;
-    }
-}
-
-void frmMain::showWithStyle() {
-    setWindowState(styleState());
-    show();
-}
-
-// Out of sight, with no taskbar button; the program lives on in the tray. A desktop without
-// a tray would leave a hidden window unreachable: there the window is minimised instead, so
-// the task list and Alt+Tab still reach it.
-void frmMain::hideToTray() {
-    if (!trayUsable()) {
-        setWindowState(windowState() | Qt::WindowMinimized);
-        show();
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (exited_) {
+        event->accept();
         return;
     }
-    hide();
-    speech::HideOwnerWindow(this);
+    switch (closing_->onCloseRequest()) {
+        case CloseOutcome::Cancel:
+            event->ignore();
+            return;
+        case CloseOutcome::Hide:
+            event->ignore();
+            view_->hideToTray();
+            return;
+        case CloseOutcome::Exit:
+            ExitSequence();
+            event->accept();
+            return;
+    }
 }
 
-// True when the tray icon is shown; shows it if a tray has appeared since start-up.
-bool frmMain::trayUsable() {
-    if (!tray_ || !QSystemTrayIcon::isSystemTrayAvailable()) {
-        return false;
+void frmMain::exitNow() {
+    closing_->exitNow();
+}
+
+void frmMain::finishNow() {
+    if (!exited_) {
+        ExitSequence();
     }
-    if (!tray_->isVisible()) {
-        tray_->show();
+}
+
+void frmMain::saveSessionSettings() {
+    platform::step([&] { deps_.settings.SaveRSSSettings(); });
+    platform::step([&] { deps_.settings.SaveGeneralSetting(SettingsPath); });
+}
+
+void frmMain::ExitSequence() {
+    using platform::step;
+    exited_ = true;
+    connection_->stop();
+    messages_->stop();
+    calls_->stop();
+    activation_->stop();
+    step([&] { deps_.settings.SaveRSSSettings(); });
+    // The dialogs and the speech service window.
+    if (speech_) {
+        step([&] {
+            // Closing the form unloads it; asking for form() again would load it anew.
+            if (speech_->voice().isLoaded()) {
+                speech_->voice().form().close();
+            }
+            if (speech_->voice().isLoaded()) {
+                speech_->voice().form().Unload();
+            }
+        });
     }
-    return tray_->isVisible();
+    step([&] { deps_.settings.SaveGeneralSetting(SettingsPath); });
+    if (speech_) {
+        step([&] { speech_->bridge().ReaderDisconnect(); });
+        step([&] { speech_->bridge().setReader(nullptr); });
+    }
+    qApp->removeEventFilter(keys_.get());
+    if (deps_.instance) {
+        step([&] { deps_.instance->withdraw(); });
+    }
+    step([&] { tray_->ShellTrayDelete(); });
+    connection_->release(deps_.settings.CloseSkype() == 1);
+    if (deps_.quit) {
+        deps_.quit();
+    } else {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
 }
 
 }  // namespace mainwindow

@@ -9,8 +9,17 @@
 #include <QTimer>
 
 #include "app/csetting.h"
+#include "app/program_caption.h"
 #include "app/settings_path.h"
+#include "mainwindow/client_connection.h"
+#include "mainwindow/control_placement.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/key_preview.h"
+#include "mainwindow/main_view.h"
+#include "mainwindow/text_size.h"
+#include "mainwindow/tray_icon.h"
+#include "mainwindow/window_activation.h"
+#include "mainwindow/window_closing.h"
 #include "platform/single_instance.h"
 #include "platform/step.h"
 #include "platform/window_marks.h"
@@ -32,29 +41,18 @@ constexpr int kIdAddress = 4;
 
 }  // namespace
 
-// A large window that fits the screen, whatever its size.
-void frmMain::fitToScreen() {
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!shown) {
-        return;
-    }
-    const QRect available = shown->availableGeometry();
-    resize(available.width() * 9 / 10, available.height() * 9 / 10);
-    move(available.topLeft() + QPoint(available.width() / 20, available.height() / 20));
-}
-
 bool frmMain::Form_Load() {
     using platform::step;
     debugLine(QStringLiteral("0.0"));
 
     // 1. Key preview, the sound folder, the window marks.
-    qApp->installEventFilter(this);
-    SoundFolder = speech::InstallPath(deps_.defaultInstallFolder) + QStringLiteral("sound/");
+    qApp->installEventFilter(keys_.get());
     platform::setWindowUserData(this, kUserData);
-    platform::SetControlId(txtInfo, kIdSentText);
-    platform::SetControlId(txtInfoReceived, kIdReceivedText);
-    platform::SetControlId(lstContact, kIdContactList);
-    platform::SetControlId(txtAddress, kIdAddress);
+    const MainWidgets& w = widgets_;
+    platform::SetControlId(w.txtInfo, kIdSentText);
+    platform::SetControlId(w.txtInfoReceived, kIdReceivedText);
+    platform::SetControlId(w.lstContact, kIdContactList);
+    platform::SetControlId(w.txtAddress, kIdAddress);
     debugLine(QStringLiteral("0.1"));
 
     // 2. A later instance wakes the first one and ends, touching nothing.
@@ -65,13 +63,13 @@ bool frmMain::Form_Load() {
     }
 
     // 3. The caption that other instances look for; from now on requests are answered.
-    setWindowTitle(QString::fromLatin1(kCaption));
-    CommandLine = deps_.commandLine;
+    setWindowTitle(QString::fromLatin1(app::kCaption));
+    connection_->setCommandLine(deps_.commandLine);
     if (deps_.instance) {
         step([&] {
-            deps_.instance->publish({[this] { activationRequest(); },
-                                     [this](const QString&) { activationRequest(); },
-                                     [this] { exitRequest(); }});
+            deps_.instance->publish({[this] { activation_->activationRequest(); },
+                                     [this](const QString&) { activation_->activationRequest(); },
+                                     [this] { closing_->exitNow(); }});
         });
     }
     debugLine(QStringLiteral("1"));
@@ -86,7 +84,7 @@ bool frmMain::Form_Load() {
         // A screen reader lost for good ends the program through its exit sequence, once
         // the handler that noticed it has finished.
         speech_->bridge().setReaderLostHandler(
-            [this] { QTimer::singleShot(0, this, [this] { exitNow(); }); });
+            [this] { QTimer::singleShot(0, this, [this] { closing_->exitNow(); }); });
         // An empty voice name in the settings takes the screen reader's voice.
         deps_.settings.setReaderVoiceName(
             [this] { return speech_ ? speech_->bridge().ReaderVoiceName() : QString(); });
@@ -96,27 +94,27 @@ bool frmMain::Form_Load() {
     if (speech_) {
         using speech::cStandardTextBox;
         step([&] {
-            speech::NewTextBoxWrapper(speech_->bridge(), txtInfo,
+            speech::NewTextBoxWrapper(speech_->bridge(), w.txtInfo,
                                       cStandardTextBox::kKeepCaretOnFocus);
-            speech::NewTextBoxWrapper(speech_->bridge(), txtInfoReceived,
+            speech::NewTextBoxWrapper(speech_->bridge(), w.txtInfoReceived,
                                       cStandardTextBox::kKeepCaretOnFocus);
-            speech::NewTextBoxWrapper(speech_->bridge(), txtAddress);
+            speech::NewTextBoxWrapper(speech_->bridge(), w.txtAddress);
         });
     }
-    frmInfo->move(-qAbs(frmInfo->x()) - frmInfo->width(), frmInfo->y());
-    frmInfoReceived->move(-qAbs(frmInfoReceived->x()) - frmInfoReceived->width(),
-                          frmInfoReceived->y());
-    frmInfo->setWindowTitle(QStringLiteral("Odesílaný text"));
-    frmInfoReceived->setWindowTitle(QStringLiteral("Přijatý text"));
-    txtInfo->setAccessibleName(QStringLiteral("Odesílaný text"));
-    txtInfoReceived->setAccessibleName(QStringLiteral("Přijatý text"));
-    step([&] { applyColours(); });
+    w.frmInfo->move(-qAbs(w.frmInfo->x()) - w.frmInfo->width(), w.frmInfo->y());
+    w.frmInfoReceived->move(-qAbs(w.frmInfoReceived->x()) - w.frmInfoReceived->width(),
+                            w.frmInfoReceived->y());
+    w.frmInfo->setWindowTitle(QStringLiteral("Odesílaný text"));
+    w.frmInfoReceived->setWindowTitle(QStringLiteral("Přijatý text"));
+    w.txtInfo->setAccessibleName(QStringLiteral("Odesílaný text"));
+    w.txtInfoReceived->setAccessibleName(QStringLiteral("Přijatý text"));
+    step([&] { applyMainColours(*this, w, deps_.preferences); });
     createContactList();
     debugLine(QStringLiteral("2"));
 
     // 6. Large menus; one layout pass.
-    step([&] { applyMenuStyle(); });
-    fitToScreen();
+    step([&] { applyMenuStyle(*menuBar(), deps_.preferences); });
+    view_->fitToScreen();
     resize(width(), height() + 200 / 15);
     resize(width(), height() - 200 / 15);
 
@@ -126,45 +124,44 @@ bool frmMain::Form_Load() {
             app::ResolveSettingsPath(speech::InstallPath(deps_.preferences.InstallFolder));
     });
     step([&] { deps_.settings.InitGeneral(SettingsPath, QString()); });
-    setWindowState(styleState());
-    lstContact->hide();
+    setWindowState(view_->styleState());
+    w.lstContact->hide();
 
     // 8. The tray icon; the text boxes stay hidden until a conversation opens.
-    step([&] { ShellTrayAdd(); });
-    txtInfo->hide();
-    txtInfoReceived->hide();
+    step([&] { tray_->ShellTrayAdd(); });
+    w.txtInfo->hide();
+    w.txtInfoReceived->hide();
 
     // 9. All settings, the speech service.
     step([&] { deps_.settings.Init(SettingsPath, QString()); });
     if (speech_) {
         step([&] { speech_->voice().form(); });
     }
-    txtAddress->setFocusPolicy(Qt::ClickFocus);
-    step([&] { ShellTrayModify(); });
+    w.txtAddress->setFocusPolicy(Qt::ClickFocus);
+    step([&] { tray_->ShellTrayModify(); });
     debugLine(QStringLiteral("3"));
 
     // 10. The contact filter's tick, the font sizes.
-    const std::array<QAction*, 4> filters = menus.contactFilters();
+    const std::array<QAction*, 4> filters = menus_.contactFilters();
     const int filter = deps_.settings.ShowContactsFilter();
     for (size_t i = 0; i < filters.size(); ++i) {
         filters.at(i)->setChecked(static_cast<int>(i) + 1 == filter);
     }
-    lstOpenContact->hide();
-    SetFontSizes();
+    w.lstOpenContact->hide();
+    textSize_->SetFontSizes();
 
     // 11. Hidden in the tray with "/h", else shown.
-    if (CommandLine.contains(QStringLiteral("/h"))) {
-        hideToTray();
+    if (connection_->startedHidden()) {
+        view_->hideToTray();
     } else {
-        showWithStyle();
+        view_->showWithStyle();
         Layout();
     }
     debugLine(QStringLiteral("4"));
 
     // 12. The client.
-    loaded_ = true;
-    if (!ClientConnected) {
-        ConnectToClient();
+    if (!connection_->connected()) {
+        connection_->ConnectToClient();
     }
     debugLine(QStringLiteral("5"));
     return true;

@@ -57,9 +57,7 @@ class ContactListTest : public ::testing::Test {
 
         window.setObjectName(QStringLiteral("frmMain"));
         auto* layout = new QVBoxLayout(&window);
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{&txtAddress, &lstContact, &lstOpenContact,
-                                             &txtInfoReceived, &Line3, &txtInfo, &Label1}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{&txtAddress, &lstContact, &Label1}) {
             layout->addWidget(w);
         }
         lstContact.setObjectName(QStringLiteral("lstContact"));
@@ -80,15 +78,12 @@ class ContactListTest : public ::testing::Test {
         widgets.lstContact = &lstContact;
         widgets.txtAddress = &txtAddress;
         widgets.Label1 = &Label1;
-        widgets.lstOpenContact = &lstOpenContact;
-        widgets.txtInfoReceived = &txtInfoReceived;
-        widgets.txtInfo = &txtInfo;
-        widgets.Line3 = &Line3;
         widgets.filters = {&filters[0], &filters[1], &filters[2], &filters[3]};
         list = std::make_unique<contacts::ContactList>(
             widgets, contacts::ContactList::Deps{[this] { return client.get(); }, bridge, settings,
                                                  preferences, [this] { return conversations; },
-                                                 &commandLine, &reselect});
+                                                 [this] { ++contactViewShown; },
+                                                 [this] { ++focusedByUser; }});
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -149,23 +144,18 @@ class ContactListTest : public ::testing::Test {
     QWidget window;
     QLineEdit txtAddress;
     QListWidget lstContact;
-    QListWidget lstOpenContact;
-    QPlainTextEdit txtInfoReceived;
-    QFrame Line3;
-    QPlainTextEdit txtInfo;
     QLabel Label1;
     QAction filters[4];
     app::cSetting settings{app::cSetting::Hooks{}};
     speech::CommonPreferences preferences;
     std::vector<contacts::ConversationMark> conversations;
-    QString commandLine = QStringLiteral("/h");
-    QString reselect;
+    int contactViewShown = 0;
+    int focusedByUser = 0;
     std::unique_ptr<skype::sim::SimClient> client;
     std::unique_ptr<contacts::ContactList> list;
 };
 
 TEST_F(ContactListTest, GathersOrdersAndShowsTheContacts) {
-    txtInfo.show();
     list->FillUsersList();
 
     // Online first (ň before every listed letter), then 2 to 6, then offline, then the
@@ -177,9 +167,9 @@ TEST_F(ContactListTest, GathersOrdersAndShowsTheContacts) {
     EXPECT_EQ(txtAddress.text(), QStringLiteral("Kontakty:"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Pellamor"));
     EXPECT_TRUE(lstContact.isVisible());
-    EXPECT_FALSE(txtInfo.isVisible());
+    EXPECT_EQ(contactViewShown, 1);
     EXPECT_EQ(lstContact.currentRow(), 0);
-    EXPECT_TRUE(commandLine.isEmpty());  // the list had the focus
+    EXPECT_EQ(focusedByUser, 1);  // the list had the focus
 
     std::map<QString, qint32> status;
     for (const contacts::ContactRecord& record : list->allContacts()) {
@@ -299,7 +289,11 @@ TEST_F(ContactListTest, MovingIsAnnouncedButRefreshesAreNot) {
     list->BackgroundRefresh = true;
     list->RefreshKeepingSelection();
     list->BackgroundRefresh = false;
-    EXPECT_EQ(reselect, QStringLiteral("Jana Nováková"));
+    // When the window comes back to a list left without selection, the contact is selected
+    // again and said.
+    lstContact.setCurrentRow(-1);
+    EXPECT_EQ(list->activationText(), QStringLiteral("Jana Nováková Online Těším se"));
+    EXPECT_EQ(lstContact.currentItem()->text(), QStringLiteral("Jana Nováková"));
 }
 
 // A click announces the contact once: with the selection it changes, or by itself on the
@@ -343,14 +337,10 @@ TEST_F(ContactListTest, RefreshAfterAnEventMatchesAFreshList) {
         widgets.lstContact = &fresh;
         widgets.txtAddress = &txtAddress;
         widgets.Label1 = &Label1;
-        contacts::ContactList other(widgets,
-                                    contacts::ContactList::Deps{[this] { return client.get(); },
-                                                                bridge,
-                                                                settings,
-                                                                preferences,
-                                                                {},
-                                                                nullptr,
-                                                                nullptr});
+        contacts::ContactList other(
+            widgets,
+            contacts::ContactList::Deps{
+                [this] { return client.get(); }, bridge, settings, preferences, {}, {}, {}});
         other.FillUsersList();
         QStringList expected;
         for (int i = 0; i < fresh.count(); ++i) {

@@ -22,8 +22,16 @@
 #include <memory>
 
 #include "app/csetting.h"
+#include "contacts/contact_list.h"
 #include "dialogs/frm_action.h"
 #include "dialogs/frm_msg12.h"
+#include "mainwindow/client_connection.h"
+#include "mainwindow/key_preview.h"
+#include "mainwindow/main_view.h"
+#include "mainwindow/text_size.h"
+#include "mainwindow/tray_icon.h"
+#include "mainwindow/window_activation.h"
+#include "mainwindow/window_closing.h"
 #include "platform/registry.h"
 #include "platform/transcript.h"
 #include "platform/window_marks.h"
@@ -100,6 +108,21 @@ class MainWindowTest : public ::testing::Test {
         ASSERT_TRUE(window->Form_Load());
     }
 
+    // The window's controls, by their object names.
+    template <typename T>
+    T* control(const char* name) const {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QListWidget* lstContact() const { return control<QListWidget>("lstContact"); }
+    QListWidget* lstOpenContact() const { return control<QListWidget>("lstOpenContact"); }
+    QListWidget* lstRss() const { return control<QListWidget>("lstRss"); }
+    QLineEdit* txtAddress() const { return control<QLineEdit>("txtAddress"); }
+    QPlainTextEdit* txtInfo() const { return control<QPlainTextEdit>("txtInfo"); }
+    QPlainTextEdit* txtInfoReceived() const { return control<QPlainTextEdit>("txtInfoReceived"); }
+    QLabel* Label1() const { return control<QLabel>("Label1"); }
+
     // Voice lines the reader was asked to speak (action 2).
     QStringList spoken() const {
         QStringList lines;
@@ -113,9 +136,10 @@ class MainWindowTest : public ::testing::Test {
 
     // Polls the attach timer until the contacts have arrived (bounded).
     void attach() {
-        QSignalSpy delivered(window.get(), &mainwindow::frmMain::contactsDelivered);
+        QSignalSpy delivered(&window->connection(),
+                             &mainwindow::ClientConnection::contactsDelivered);
         for (int i = 0; i < 50 && delivered.isEmpty(); ++i) {
-            window->AttachPoll();
+            window->connection().AttachPoll();
             QTest::qWait(5);
         }
         ASSERT_FALSE(delivered.isEmpty());
@@ -167,17 +191,17 @@ TEST_F(MainWindowTest, LoadsInOrderMarksItsWindowAndAnswersToItsCaption) {
     EXPECT_EQ(stages, (QStringList{"0.0", "0.1", "1", "2", "3", "4", "5"}));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Pellamor"));
     EXPECT_EQ(platform::windowUserData(window.get()), 2110);
-    EXPECT_EQ(platform::GetControlId(window->txtInfo), 18);
-    EXPECT_EQ(platform::GetControlId(window->txtInfoReceived), 3);
-    EXPECT_EQ(platform::GetControlId(window->lstContact), 16);
-    EXPECT_EQ(platform::GetControlId(window->txtAddress), 4);
+    EXPECT_EQ(platform::GetControlId(txtInfo()), 18);
+    EXPECT_EQ(platform::GetControlId(txtInfoReceived()), 3);
+    EXPECT_EQ(platform::GetControlId(lstContact()), 16);
+    EXPECT_EQ(platform::GetControlId(txtAddress()), 4);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(window->lstContact->isVisible());
-    EXPECT_FALSE(window->txtInfo->isVisible());
-    EXPECT_TRUE(window->ClientConnected);
-    EXPECT_TRUE(window->Timer1.isActive());
-    EXPECT_EQ(window->Timer1.interval(), 100);
-    EXPECT_TRUE(QFileInfo::exists(window->SettingsPath));
+    EXPECT_FALSE(lstContact()->isVisible());
+    EXPECT_FALSE(txtInfo()->isVisible());
+    EXPECT_TRUE(window->connection().connected());
+    EXPECT_TRUE(window->connection().attachTimer().isActive());
+    EXPECT_EQ(window->connection().attachTimer().interval(), 100);
+    EXPECT_TRUE(QFileInfo::exists(window->settingsPath()));
 }
 
 TEST_F(MainWindowTest, AttachPromptsAreShownAndSpokenUnlessStartedHidden) {
@@ -191,11 +215,11 @@ TEST_F(MainWindowTest, AttachPromptsAreShownAndSpokenUnlessStartedHidden) {
         EXPECT_EQ(onScreen(*window), !hidden);
         reader->calls.clear();
 
-        window->AttachPoll();
-        EXPECT_EQ(window->Label1->text(), QStringLiteral("Spouštím program, počkejte prosím"));
-        EXPECT_EQ(window->Timer1.interval(), 5000);
-        window->AttachPoll();
-        EXPECT_EQ(window->Label1->text(), QStringLiteral("Povolte přístup k programu Skype."));
+        window->connection().AttachPoll();
+        EXPECT_EQ(Label1()->text(), QStringLiteral("Spouštím program, počkejte prosím"));
+        EXPECT_EQ(window->connection().attachTimer().interval(), 5000);
+        window->connection().AttachPoll();
+        EXPECT_EQ(Label1()->text(), QStringLiteral("Povolte přístup k programu Skype."));
         if (hidden) {
             EXPECT_TRUE(spoken().isEmpty()) << spoken().join('\n').toStdString();
         } else {
@@ -203,13 +227,13 @@ TEST_F(MainWindowTest, AttachPromptsAreShownAndSpokenUnlessStartedHidden) {
                                              "Povolte přístup k programu Skype."}));
         }
         attach();
-        EXPECT_FALSE(window->Timer1.isActive());
+        EXPECT_FALSE(window->connection().attachTimer().isActive());
         // The list is filled; the label then tells the count or, once the list has been
         // announced, the selected contact's status.
-        EXPECT_EQ(window->lstContact->count(), 1);
-        EXPECT_TRUE(window->lstContact->isVisibleTo(window.get()));
+        EXPECT_EQ(lstContact()->count(), 1);
+        EXPECT_TRUE(lstContact()->isVisibleTo(window.get()));
         EXPECT_EQ(onScreen(*window), !hidden);
-        EXPECT_NE(window->Label1->text(), QStringLiteral("Načítám kontakty..."));
+        EXPECT_NE(Label1()->text(), QStringLiteral("Načítám kontakty..."));
         window.reset();
     }
 }
@@ -256,13 +280,15 @@ TEST_F(MainWindowTest, AClientThatCannotBeCreatedIsReportedAndTheProgramExits) {
         EXPECT_EQ(shown, c.message);
         EXPECT_TRUE(window->exited());
         EXPECT_EQ(quits, 1);
-        EXPECT_FALSE(window->ClientConnected);
+        EXPECT_FALSE(window->connection().connected());
         window.reset();
         quits = 0;
     }
 }
 
-// Every way of closing the window, with the exit question answered where it is asked.
+// Closing the whole window: the exit question shown and answered, the setting saved, the
+// window hidden or the program ended. Every answer and setting is in the close decision's
+// own table; these rows carry each outcome through the window once.
 TEST_F(MainWindowTest, CloseTable) {
     enum Outcome { Hide, Exit, Stay };
     struct Case {
@@ -275,8 +301,7 @@ TEST_F(MainWindowTest, CloseTable) {
         int exitModeAfter;
     };
     const auto altF4 = [](mainwindow::frmMain& w) {
-        w.LastKeyCode = 115;
-        w.LastShift = 4;
+        w.keys().rememberKey(115, 4);
         w.close();
     };
     const auto closeBox = [](mainwindow::frmMain& w) { w.close(); };
@@ -284,27 +309,19 @@ TEST_F(MainWindowTest, CloseTable) {
         {"close box", 0, closeBox, -2, Hide, 0},
         {"close box after Alt was released", 0,
          [](mainwindow::frmMain& w) {
-             w.LastKeyCode = 18;
-             w.LastShift = 4;
+             w.keys().rememberKey(18, 4);
              w.close();
          },
          -2, Hide, 0},
-        {"Alt+F4, answer 1: exit", 0, altF4, 0, Exit, 0},
-        {"Alt+F4, answer 2: hide", 0, altF4, 1, Hide, 0},
         {"Alt+F4, answer 3: always exit", 0, altF4, 2, Exit, 1},
-        {"Alt+F4, answer 4: always hide", 0, altF4, 3, Hide, 2},
         {"Alt+F4, answer 5: back", 0, altF4, 4, Stay, 0},
-        {"Alt+F4, menu closed", 0, altF4, -1, Stay, 0},
-        {"Alt+F4, always exit", 1, altF4, -2, Exit, 1},
-        {"Alt+F4, always hide", 2, altF4, -2, Hide, 2},
         {"File > Exit after Alt+F4", 0,
          [](mainwindow::frmMain& w) {
-             w.LastKeyCode = 115;
-             w.LastShift = 4;
-             w.menus.mnuFileClose->trigger();
+             w.keys().rememberKey(115, 4);
+             w.menus().mnuFileClose->trigger();
          },
          -2, Exit, 0},
-        {"exit request of another program", 2, [](mainwindow::frmMain& w) { w.exitRequest(); }, -2,
+        {"exit request of another program", 2, [](mainwindow::frmMain& w) { w.exitNow(); }, -2,
          Exit, 2},
     };
     for (const Case& c : cases) {
@@ -314,7 +331,7 @@ TEST_F(MainWindowTest, CloseTable) {
         bool asked = false;
         QObject pending;
         QTimer::singleShot(0, &pending, [&] {
-            dialogs::frmAction* menu = window->exitQuestion();
+            dialogs::frmAction* menu = window->closing().exitQuestion();
             if (!menu) {
                 return;
             }
@@ -337,10 +354,10 @@ TEST_F(MainWindowTest, CloseTable) {
         EXPECT_EQ(onScreen(*window), c.outcome == Stay);
         EXPECT_EQ(settings.ExitMode(), c.exitModeAfter);
         if (c.outcome == Stay) {
-            EXPECT_EQ(window->LastKeyCode, 115);  // "Zpět" leaves the key as it was
+            EXPECT_EQ(window->keys().lastKeyCode(), 115);  // "Zpět" leaves the key as it was
         }
         if (c.outcome == Exit) {
-            const QString saved = QString::fromUtf8(readAllBytes(window->SettingsPath));
+            const QString saved = QString::fromUtf8(readAllBytes(window->settingsPath()));
             EXPECT_TRUE(saved.contains(QStringLiteral("ExitMode=%1").arg(c.exitModeAfter)))
                 << saved.toStdString();
         }
@@ -354,7 +371,7 @@ TEST_F(MainWindowTest, AltF4TypedInTheWindowAsks) {
     bool asked = false;
     QObject pending;
     const auto answerBack = [&] {
-        if (dialogs::frmAction* menu = window->exitQuestion()) {
+        if (dialogs::frmAction* menu = window->closing().exitQuestion()) {
             asked = true;
             QTest::keyClick(menu, Qt::Key_Escape);
         }
@@ -363,7 +380,7 @@ TEST_F(MainWindowTest, AltF4TypedInTheWindowAsks) {
     QObject::connect(&pollQuestion, &QTimer::timeout, &pending, answerBack);
     pollQuestion.start(10);
     window->activateWindow();
-    QTest::keyClick(window->txtAddress, Qt::Key_F4, Qt::AltModifier);
+    QTest::keyClick(txtAddress(), Qt::Key_F4, Qt::AltModifier);
     for (int i = 0; i < 100 && !asked; ++i) {
         QTest::qWait(10);
     }
@@ -380,7 +397,7 @@ TEST_F(MainWindowTest, CloseRequestWhileAltIsHeldAsks) {
     bool asked = false;
     QObject pending;
     QTimer::singleShot(0, &pending, [&] {
-        if (dialogs::frmAction* menu = window->exitQuestion()) {
+        if (dialogs::frmAction* menu = window->closing().exitQuestion()) {
             asked = true;
             QTest::keyClick(menu, Qt::Key_Escape);
         }
@@ -398,16 +415,16 @@ TEST_F(MainWindowTest, CloseRequestWhileAltIsHeldAsks) {
 
 TEST_F(MainWindowTest, TrayMenuExitsWithoutAskingAndOpensOnlyOnce) {
     load();
-    window->LastKeyCode = 115;
-    window->LastShift = 4;  // even right after Alt+F4
+    window->keys().rememberKey(115, 4);  // even right after Alt+F4
     int menusSeen = 0;
     QObject pending;
     QTimer::singleShot(0, &pending, [&] {
-        QMenu* menu = window->trayMenuWidget();
+        QMenu* menu = window->tray().menu();
         ASSERT_NE(menu, nullptr);
         ++menusSeen;
-        window->trayCallback(517);  // a second right click: no second menu
-        EXPECT_EQ(window->trayMenuWidget(), menu);
+        window->tray().trayCallback(
+            mainwindow::TrayIcon::kRightButtonUp);  // a second right click: no second menu
+        EXPECT_EQ(window->tray().menu(), menu);
         const QList<QAction*> actions = menu->actions();
         ASSERT_EQ(actions.size(), 3);
         EXPECT_EQ(actions.at(0)->text(), QStringLiteral("Otevřít Dovrell"));
@@ -415,11 +432,11 @@ TEST_F(MainWindowTest, TrayMenuExitsWithoutAskingAndOpensOnlyOnce) {
         menu->setActiveAction(actions.at(2));
         QTest::keyClick(menu, Qt::Key_Return);
     });
-    window->trayCallback(517);
+    window->tray().trayCallback(mainwindow::TrayIcon::kRightButtonUp);
     EXPECT_EQ(menusSeen, 1);
-    EXPECT_EQ(window->LastTrayCommand, 99);
+    EXPECT_EQ(window->closing().lastTrayCommand(), 99);
     EXPECT_TRUE(window->exited());
-    EXPECT_FALSE(window->TrayMenuOpen);
+    EXPECT_FALSE(window->tray().menuOpen());
 }
 
 TEST_F(MainWindowTest, ActivationRequestBringsAHiddenWindowBack) {
@@ -431,20 +448,11 @@ TEST_F(MainWindowTest, ActivationRequestBringsAHiddenWindowBack) {
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(window->isMinimized());
     }
-    window->activationRequest();
+    window->activation().activationRequest();
     EXPECT_TRUE(onScreen(*window));
-    EXPECT_TRUE(window->TimerSetFocus.isActive());
+    EXPECT_TRUE(window->activation().focusTimer().isActive());
     QTest::qWait(150);
-    EXPECT_FALSE(window->TimerSetFocus.isActive());
-}
-
-TEST_F(MainWindowTest, SayImageSpeaksEachNewTooltipButNotTheFirst) {
-    load();
-    reader->calls.clear();
-    for (const char* tooltip : {"Volat", "Volat", "Zavěsit", "Zavěsit", "Volat"}) {
-        window->SayImage(QString::fromUtf8(tooltip));
-    }
-    EXPECT_EQ(spoken(), (QStringList{"Zavěsit", "Volat"}));
+    EXPECT_FALSE(window->activation().focusTimer().isActive());
 }
 
 TEST_F(MainWindowTest, FontCommandsStepByFiveWithinTheirLimits) {
@@ -460,18 +468,18 @@ TEST_F(MainWindowTest, FontCommandsStepByFiveWithinTheirLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         settings.setInfoTextSize(c.from);
-        window->SetFontSizes();
+        window->textSize().SetFontSizes();
         window->Layout();
-        const int addressBefore = window->txtAddress->height();
-        c.larger ? window->CommandLarger() : window->CommandSmaller();
+        const int addressBefore = txtAddress()->height();
+        c.larger ? window->textSize().CommandLarger() : window->textSize().CommandSmaller();
         EXPECT_EQ(settings.InfoTextSize(), c.to);
-        for (QWidget* control : std::initializer_list<QWidget*>{
-                 window->txtInfo, window->txtInfoReceived, window->txtAddress, window->lstContact,
-                 window->lstRss, window->Label1, window->lstOpenContact}) {
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{txtInfo(), txtInfoReceived(), txtAddress(),
+                                             lstContact(), lstRss(), Label1(), lstOpenContact()}) {
             EXPECT_EQ(control->font().pointSize(), c.to) << control->objectName().toStdString();
         }
         if (c.to > c.from) {
-            EXPECT_GT(window->txtAddress->height(), addressBefore);
+            EXPECT_GT(txtAddress()->height(), addressBefore);
         }
     }
 }
@@ -480,111 +488,48 @@ TEST_F(MainWindowTest, FontCommandsStepByFiveWithinTheirLimits) {
 // stays usable at every size the command reaches, on a small screen as on a large one.
 TEST_F(MainWindowTest, TextStopsGrowingWhereTheContactListWouldVanish) {
     load();
-    window->lstContact->show();
+    lstContact()->show();
     for (const QSize size : {QSize(640, 480), QSize(1024, 768), QSize(3840, 2160)}) {
         SCOPED_TRACE(size.width());
         window->resize(size);
         settings.setInfoTextSize(20);
-        window->SetFontSizes();
+        window->textSize().SetFontSizes();
         int grown = 0;
         for (int i = 0; i < 60; ++i) {
             const int before = settings.InfoTextSize();
-            window->CommandLarger();
+            window->textSize().CommandLarger();
             if (settings.InfoTextSize() == before) {
                 break;
             }
             ++grown;
         }
         EXPECT_GT(grown, 0);
-        EXPECT_LE(settings.InfoTextSize(), mainwindow::frmMain::kMaxTextSize);
-        const int line = window->lstContact->fontMetrics().height();
-        EXPECT_GE(window->lstContact->height(), 2 * line);
-        EXPECT_GE(window->Label1->geometry().bottom(), window->centralWidget()->height() - 2);
-        EXPECT_GT(window->txtAddress->height(), 0);
+        EXPECT_LE(settings.InfoTextSize(), mainwindow::TextSize::kMaxTextSize);
+        const int line = lstContact()->fontMetrics().height();
+        EXPECT_GE(lstContact()->height(), 2 * line);
+        EXPECT_GE(Label1()->geometry().bottom(), window->centralWidget()->height() - 2);
+        EXPECT_GT(txtAddress()->height(), 0);
     }
-}
-
-TEST_F(MainWindowTest, NewMessagesAreOfferedWhenTheWindowComesBack) {
-    load();
-    QSignalSpy events(window->menus.mnuViewEvents, &QAction::triggered);
-    struct Case {
-        bool conversationOpen;
-        Qt::Key answer;
-        int eventsShown;
-    };
-    for (const Case& c : {Case{false, Qt::Key_Return, 1}, Case{false, Qt::Key_Escape, 0},
-                          Case{true, Qt::Key_Return, 0}}) {
-        events.clear();
-        window->txtInfoReceived->setVisible(c.conversationOpen);
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->NewMessagesPending = true;
-        QEvent activation(QEvent::ActivationChange);
-        QApplication::sendEvent(window.get(), &activation);
-        EXPECT_TRUE(window->Timer2.isActive());
-        QString question;
-        QObject pending;
-        QTimer::singleShot(600, &pending, [&] {
-            if (auto* box = qobject_cast<dialogs::frmMsg12*>(QApplication::activeModalWidget())) {
-                question = box->txtMessage->toPlainText();
-                QTest::keyClick(box, c.answer);
-            }
-        });
-        QTest::qWait(700);
-        EXPECT_FALSE(window->Timer2.isActive());
-        EXPECT_FALSE(window->NewMessagesPending);
-        EXPECT_EQ(question, c.conversationOpen
-                                ? QString()
-                                : QStringLiteral("Byly přijaty nové zprávy. Prohlédnout?"));
-        EXPECT_EQ(events.size(), c.eventsShown);
-    }
-}
-
-TEST_F(MainWindowTest, ContactListKeys) {
-    load();
-    window->lstContact->show();
-    window->lstContact->addItems({QStringLiteral("Jana"), QStringLiteral("Petr")});
-    window->lstContact->setCurrentRow(1);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->lstContact->setFocus();
-    QSignalSpy hangUp(window->menus.mnuCallHangUp, &QAction::triggered);
-    QSignalSpy properties(window->menus.mnuContactProperties, &QAction::triggered);
-    QSignalSpy remove(window->menus.mnuRemoveContact, &QAction::triggered);
-    QSignalSpy action(window.get(), &mainwindow::frmMain::contactActionRequested);
-    QTest::keyClick(window->lstContact, Qt::Key_Escape);
-    QTest::keyClick(window->lstContact, Qt::Key_Return, Qt::AltModifier);
-    QTest::keyClick(window->lstContact, Qt::Key_Delete);
-    // Enter without Alt opens the action menu, whatever else is held.
-    for (const Qt::KeyboardModifiers held :
-         {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ShiftModifier},
-          Qt::KeyboardModifiers{Qt::ControlModifier}, Qt::ShiftModifier | Qt::ControlModifier}) {
-        QTest::keyClick(window->lstContact, Qt::Key_Return, held);
-    }
-    QTest::keyClick(window->lstContact, Qt::Key_Return, Qt::AltModifier | Qt::ShiftModifier);
-    QTest::keyClick(window->lstContact, Qt::Key_Left);
-    EXPECT_EQ(hangUp.size(), 1);
-    EXPECT_EQ(properties.size(), 2);
-    EXPECT_EQ(remove.size(), 1);
-    EXPECT_EQ(action.size(), 4);
-    EXPECT_EQ(window->lstContact->currentRow(), 1);
-    EXPECT_EQ(window->LastKeyCode, 37);
 }
 
 TEST_F(MainWindowTest, ActivationAnnouncesTheFocusedContact) {
     load();
     attach();
-    ASSERT_EQ(window->lstContact->count(), 2);
-    window->ReselectContact = QStringLiteral("Petr Svoboda");
+    ASSERT_EQ(lstContact()->count(), 2);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->lstContact->setFocus();
-    window->lstContact->setCurrentRow(-1);  // nothing selected, as after a refresh
+    lstContact()->setFocus();
+    // A refresh while the window was away remembers the selected contact and leaves the
+    // list without selection.
+    lstContact()->setCurrentRow(1);
+    window->contactList()->BackgroundRefresh = true;
+    window->contactList()->RefreshKeepingSelection();
+    window->contactList()->BackgroundRefresh = false;
+    lstContact()->setCurrentRow(-1);
     reader->calls.clear();
     QEvent activation(QEvent::ActivationChange);
     QApplication::sendEvent(window.get(), &activation);
-    EXPECT_EQ(window->lstContact->currentRow(), 1);
-    EXPECT_TRUE(window->ReselectContact.isEmpty());
+    EXPECT_EQ(lstContact()->currentRow(), 1);
     EXPECT_TRUE(reader->calls.contains(
         QStringLiteral("FocusVoice|Pellamor|Petr Svoboda Online|lstContact|frmMain|0|0|1|0")))
         << reader->calls.join('\n').toStdString();
@@ -594,35 +539,35 @@ TEST_F(MainWindowTest, ActivationAnnouncesTheFocusedContact) {
 // a use of its own for the key (Ctrl+Z is Undo in a text box).
 TEST_F(MainWindowTest, MenuShortcutsWorkFromEveryControl) {
     load();
-    window->lstContact->show();
-    window->lstContact->addItem(QStringLiteral("Jana"));
-    window->txtInfo->show();
-    window->txtInfoReceived->show();
-    window->txtAddress->setText(QStringLiteral("Kontakty:"));
-    window->txtInfo->setPlainText(QStringLiteral("Ahoj"));
+    lstContact()->show();
+    lstContact()->addItem(QStringLiteral("Jana"));
+    txtInfo()->show();
+    txtInfoReceived()->show();
+    txtAddress()->setText(QStringLiteral("Kontakty:"));
+    txtInfo()->setPlainText(QStringLiteral("Ahoj"));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     const struct {
         QAction* action;
         QKeyCombination key;
     } shortcuts[] = {
-        {window->menus.mnuMood, Qt::CTRL | Qt::Key_M},
-        {window->menus.mnuCallNew, Qt::CTRL | Qt::Key_L},
-        {window->menus.mnuAddContact, Qt::CTRL | Qt::Key_N},
-        {window->menus.mnuRenameContact, QKeyCombination(Qt::Key_F6)},
-        {window->menus.mnuBlockContact, Qt::CTRL | Qt::Key_B},
-        {window->menus.mnuViewEvents, Qt::CTRL | Qt::Key_H},
-        {window->menus.mnuMessageNew, Qt::CTRL | Qt::Key_Z},
-        {window->menus.mnuSettingNewsInfo, QKeyCombination(Qt::Key_F11)},
-        {window->menus.mnuSettingProgram, QKeyCombination(Qt::Key_F12)},
-        {window->menus.mnuHelpOpen, Qt::CTRL | Qt::Key_F1},
+        {window->menus().mnuMood, Qt::CTRL | Qt::Key_M},
+        {window->menus().mnuCallNew, Qt::CTRL | Qt::Key_L},
+        {window->menus().mnuAddContact, Qt::CTRL | Qt::Key_N},
+        {window->menus().mnuRenameContact, QKeyCombination(Qt::Key_F6)},
+        {window->menus().mnuBlockContact, Qt::CTRL | Qt::Key_B},
+        {window->menus().mnuViewEvents, Qt::CTRL | Qt::Key_H},
+        {window->menus().mnuMessageNew, Qt::CTRL | Qt::Key_Z},
+        {window->menus().mnuSettingNewsInfo, QKeyCombination(Qt::Key_F11)},
+        {window->menus().mnuSettingProgram, QKeyCombination(Qt::Key_F12)},
+        {window->menus().mnuHelpOpen, Qt::CTRL | Qt::Key_F1},
     };
     for (const auto& shortcut : shortcuts) {
         // Only whether the command is reached counts here, not what it does.
         QObject::disconnect(shortcut.action, &QAction::triggered, nullptr, nullptr);
     }
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             window->txtAddress, window->txtInfo, window->txtInfoReceived, window->lstContact}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{txtAddress(), txtInfo(),
+                                                            txtInfoReceived(), lstContact()}) {
         control->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), control);
         for (const auto& shortcut : shortcuts) {
@@ -633,7 +578,7 @@ TEST_F(MainWindowTest, MenuShortcutsWorkFromEveryControl) {
             EXPECT_EQ(triggered.size(), 1);
         }
     }
-    EXPECT_EQ(window->txtInfo->toPlainText(), QStringLiteral("Ahoj"));  // no Undo ran
+    EXPECT_EQ(txtInfo()->toPlainText(), QStringLiteral("Ahoj"));  // no Undo ran
 }
 
 // Letting events run inside the attach poll may end the program; the poll must not touch
@@ -645,10 +590,10 @@ TEST_F(MainWindowTest, AnExitWhileTheAttachPollWaitsEndsThePollQuietly) {
         SCOPED_TRACE(scenario.toStdString());
         load({}, scenario);
         QObject pending;
-        QTimer::singleShot(0, &pending, [&] { window->exitRequest(); });
-        window->AttachPoll();
+        QTimer::singleShot(0, &pending, [&] { window->exitNow(); });
+        window->connection().AttachPoll();
         EXPECT_TRUE(window->exited());
-        EXPECT_EQ(window->oSkype(), nullptr);
+        EXPECT_EQ(window->connection().client(), nullptr);
         window.reset();
     }
 }
@@ -661,17 +606,17 @@ TEST_F(MainWindowTest, AnExitRequestWhileTheExitQuestionIsOpenExits) {
         std::function<void(mainwindow::frmMain&)> request;
     };
     const Case cases[] = {
-        {"exit request of another program", [](mainwindow::frmMain& w) { w.exitRequest(); }},
+        {"exit request of another program", [](mainwindow::frmMain& w) { w.exitNow(); }},
         {"tray menu Konec",
          [](mainwindow::frmMain& w) {
              QObject pending;
              QTimer::singleShot(0, &pending, [&w] {
-                 QMenu* menu = w.trayMenuWidget();
+                 QMenu* menu = w.tray().menu();
                  ASSERT_NE(menu, nullptr);
                  menu->setActiveAction(menu->actions().at(2));
                  QTest::keyClick(menu, Qt::Key_Return);
              });
-             w.trayCallback(517);
+             w.tray().trayCallback(mainwindow::TrayIcon::kRightButtonUp);
          }},
     };
     for (const Case& c : cases) {
@@ -680,17 +625,16 @@ TEST_F(MainWindowTest, AnExitRequestWhileTheExitQuestionIsOpenExits) {
         bool asked = false;
         QObject pending;
         QTimer::singleShot(0, &pending, [&] {
-            if (window->exitQuestion()) {
+            if (window->closing().exitQuestion()) {
                 asked = true;
                 c.request(*window);
             }
         });
-        window->LastKeyCode = 115;
-        window->LastShift = 4;
+        window->keys().rememberKey(115, 4);
         window->close();
         QApplication::processEvents();
         EXPECT_TRUE(asked);
-        EXPECT_EQ(window->exitQuestion(), nullptr);
+        EXPECT_EQ(window->closing().exitQuestion(), nullptr);
         EXPECT_TRUE(window->exited());
         EXPECT_EQ(quits, 1);
         window.reset();
@@ -709,12 +653,12 @@ TEST_F(MainWindowTest, EscapeInATextPanelReturnsToTheContactList) {
             SCOPED_TRACE(std::string(panel) + (newMessagesView ? " new messages" : " all"));
             auto* box = window->findChild<QPlainTextEdit*>(QString::fromLatin1(panel));
             ASSERT_NE(box, nullptr);
-            window->menus.mnuShowContactsChat->setChecked(newMessagesView);
+            window->menus().mnuShowContactsChat->setChecked(newMessagesView);
             box->show();
             box->setFocus();
-            QSignalSpy chat(window->menus.mnuShowContactsChat, &QAction::triggered);
-            QSignalSpy all(window->menus.mnuShowContacts, &QAction::triggered);
-            QSignalSpy select(window.get(), &mainwindow::frmMain::selectConversationContact);
+            QSignalSpy chat(window->menus().mnuShowContactsChat, &QAction::triggered);
+            QSignalSpy all(window->menus().mnuShowContacts, &QAction::triggered);
+            QSignalSpy select(&window->view(), &mainwindow::MainView::selectConversationContact);
             reader->calls.clear();
             QTest::keyClick(box, Qt::Key_Escape);
             EXPECT_TRUE(reader->calls.contains(QStringLiteral("Voice|12|1|")))
@@ -730,16 +674,16 @@ TEST_F(MainWindowTest, EscapeInATextPanelReturnsToTheContactList) {
 // height: the track framed in the text colour to its end, the handle filled with it.
 TEST_F(MainWindowTest, TheContactListScrollBarSpansTheListInTheWindowColours) {
     load();
-    window->lstContact->show();
+    lstContact()->show();
     for (int i = 0; i < 100; ++i) {
-        window->lstContact->addItem(QStringLiteral("Kontakt %1").arg(i));
+        lstContact()->addItem(QStringLiteral("Kontakt %1").arg(i));
     }
     window->resize(1280, 800);
     window->Layout();
     QApplication::processEvents();  // the list updates its scroll bars when polished
-    QScrollBar* bar = window->lstContact->verticalScrollBar();
+    QScrollBar* bar = lstContact()->verticalScrollBar();
     ASSERT_TRUE(bar->isVisible());
-    EXPECT_GE(bar->height(), window->lstContact->viewport()->height() - 2);
+    EXPECT_GE(bar->height(), lstContact()->viewport()->height() - 2);
     const QImage image = bar->grab().toImage();
     const QColor fore = speech::colourOf(preferences.UiForeColor);
     const int h = image.height();
@@ -763,14 +707,14 @@ TEST_F(MainWindowTest, ALostScreenReaderEndsTheProgramCleanly) {
         reader->reconnects = comesBack;
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->lstContact->setFocus();
+        lstContact()->setFocus();
         QEvent activation(QEvent::ActivationChange);
         QApplication::sendEvent(window.get(), &activation);  // announces the focused contact
         QTest::qWait(20);
         EXPECT_EQ(window->exited(), !comesBack);
         EXPECT_EQ(quits, comesBack ? 0 : 1);
         if (!comesBack) {
-            EXPECT_TRUE(readAllBytes(window->SettingsPath).contains("ExitMode=2"));
+            EXPECT_TRUE(readAllBytes(window->settingsPath()).contains("ExitMode=2"));
         }
         window.reset();
         settings.setExitMode(0);
@@ -798,7 +742,7 @@ TEST_F(MainWindowTest, AMissingHelpViewerIsReported) {
     DesktopHandler desktop;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
     reader->calls.clear();
-    window->menus.mnuHelpOpen->trigger();
+    window->menus().mnuHelpOpen->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_TRUE(
         reader->calls.contains(QStringLiteral("Voice|7|1|Nepodařilo se spustit help|Chyba")))

@@ -1,4 +1,3 @@
-// Places the controls of the main window by the twips layout, in the client area.
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -7,8 +6,9 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 
-#include "mainwindow/frm_main.h"
+#include "mainwindow/control_placement.h"
 #include "mainwindow/main_layout.h"
+#include "mainwindow/main_widgets.h"
 #include "mainwindow/picture_button.h"
 
 namespace mainwindow {
@@ -57,63 +57,61 @@ void placeLine(QFrame* line, const QLine& twips, const TwipScale& scale) {
                       scale.toPixelsX(twips.x2() - twips.x1()), thickness);
 }
 
-}  // namespace
-
-// What the layout needs to know about the window, for a text size of `fontSize` points.
-mainwindow::LayoutInput frmMain::layoutInput(int fontSize) const {
-    const QWidget* area = centralWidget();
+// What the layout needs to know about the client area, for a text size of `fontSize` points.
+LayoutInput layoutInput(const MainWidgets& w, int fontSize) {
+    const QWidget* area = w.area;
     const TwipScale scale = scaleOf(area);
-    mainwindow::LayoutInput in;
+    LayoutInput in;
     in.windowWidth = scale.toTwipsX(area->width());
     in.windowHeight = scale.toTwipsY(area->height());
     in.pictExitWidth =
-        scale.toTwipsX(PictExit->width() > 0 ? PictExit->width() : scale.toPixelsX(1095));
+        scale.toTwipsX(w.PictExit->width() > 0 ? w.PictExit->width() : scale.toPixelsX(1095));
     in.fontSize = fontSize;
     in.addressMinHeight =
-        scale.toTwipsY(oneLineHeight(txtAddress, withPointSize(txtAddress->font(), fontSize)));
+        scale.toTwipsY(oneLineHeight(w.txtAddress, withPointSize(w.txtAddress->font(), fontSize)));
     in.labelMinHeight =
-        scale.toTwipsY(oneLineHeight(Label1, withPointSize(Label1->font(), fontSize)));
+        scale.toTwipsY(oneLineHeight(w.Label1, withPointSize(w.Label1->font(), fontSize)));
     in.metrics.scrollArrowWidth =
         scale.toTwipsX(area->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     return in;
 }
 
-// Whether text of `points` still leaves the contact list room for two lines in this window.
-bool frmMain::roomForTextSize(int points) const {
-    if (!centralWidget() || !lstContact) {
+}  // namespace
+
+bool roomForTextSize(const MainWidgets& w, int points) {
+    if (!w.area || !w.lstContact) {
         return true;
     }
-    const TwipScale scale = scaleOf(centralWidget());
-    const mainwindow::MainLayout out = mainwindow::layOutMainWindow(layoutInput(points));
-    const int line = QFontMetrics(withPointSize(lstContact->font(), points)).height();
+    const TwipScale scale = scaleOf(w.area);
+    const MainLayout out = layOutMainWindow(layoutInput(w, points));
+    const int line = QFontMetrics(withPointSize(w.lstContact->font(), points)).height();
     return scale.toPixelsY(out.lstContact.height()) >= 2 * line;
 }
 
-void frmMain::Layout() {
-    QWidget* area = centralWidget();
-    if (!area || !txtAddress) {
+void placeControls(const MainWidgets& w) {
+    if (!w.area || !w.txtAddress) {
         return;
     }
-    const TwipScale scale = scaleOf(area);
-    const mainwindow::MainLayout out =
-        mainwindow::layOutMainWindow(layoutInput(txtAddress->font().pointSize()));
-
-    for (mainwindow::PictureButton* button : {PictLeft, PictRight, PictRefresh, PictOpen, PictFind,
-                                              PictRead, PictLarger, PictSmaller}) {
+    const TwipScale scale = scaleOf(w.area);
+    const MainLayout out = layOutMainWindow(layoutInput(w, w.txtAddress->font().pointSize()));
+    for (PictureButton* button : w.pictures()) {
+        if (button == w.PictExit) {
+            continue;
+        }
         const int left = button->property("designLeft").toInt();
         button->setGeometry(scale.toPixels(QRect(left, out.pictTop, 1095, 855)));
     }
-    PictExit->setGeometry(scale.toPixels(out.pictExit));
-    placeLine(Line1, out.line1, scale);
-    placeLine(Line2, out.line2, scale);
-    placeLine(Line3, out.line3, scale);
-    txtAddress->setGeometry(scale.toPixels(out.txtAddress));
-    lstOpenContact->setGeometry(scale.toPixels(out.lstOpenContact));
-    lstContact->setGeometry(scale.toPixels(out.lstContact));
-    Label1->setGeometry(scale.toPixels(out.Label1));
-    txtInfoReceived->setGeometry(scale.toPixels(out.txtInfoReceived));
-    txtInfo->setGeometry(scale.toPixels(out.txtInfo));
-    lstRss->setGeometry(scale.toPixels(out.lstRss));
+    w.PictExit->setGeometry(scale.toPixels(out.pictExit));
+    placeLine(w.Line1, out.line1, scale);
+    placeLine(w.Line2, out.line2, scale);
+    placeLine(w.Line3, out.line3, scale);
+    w.txtAddress->setGeometry(scale.toPixels(out.txtAddress));
+    w.lstOpenContact->setGeometry(scale.toPixels(out.lstOpenContact));
+    w.lstContact->setGeometry(scale.toPixels(out.lstContact));
+    w.Label1->setGeometry(scale.toPixels(out.Label1));
+    w.txtInfoReceived->setGeometry(scale.toPixels(out.txtInfoReceived));
+    w.txtInfo->setGeometry(scale.toPixels(out.txtInfo));
+    w.lstRss->setGeometry(scale.toPixels(out.lstRss));
 }
 
 }  // namespace mainwindow

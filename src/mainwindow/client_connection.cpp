@@ -1,17 +1,17 @@
-// Connecting to the client and waiting until it has granted access and delivered its
-// contacts.
+#include "mainwindow/client_connection.h"
+
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <cstdlib>
 
 #include "dialogs/show_dialog.h"
 #include "mainwindow/foreground.h"
-#include "mainwindow/frm_main.h"
 #include "platform/step.h"
 #include "skype/client.h"
 #include "skype/client_error.h"
-#include "speech/common_preferences.h"
-#include "speech/speech_output.h"
+#include "speech/reader/reader.h"
+#include "speech/reader/reader_bridge.h"
 
 namespace mainwindow {
 
@@ -31,7 +31,15 @@ bool clientRunning(const QString& version) {
 
 }  // namespace
 
-void frmMain::ConnectToClient() {
+ClientConnection::ClientConnection(Deps deps, QObject* parent)
+    : QObject(parent), deps_(std::move(deps)) {
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, &ClientConnection::AttachPoll);
+}
+
+ClientConnection::~ClientConnection() = default;
+
+void ClientConnection::ConnectToClient() {
     try {
         oSkype_ = deps_.makeClient();
         ClientVersionText.clear();
@@ -52,7 +60,7 @@ void frmMain::ConnectToClient() {
     }
 }
 
-void frmMain::failedToConnect(int number, const QString& description) {
+void ClientConnection::failedToConnect(int number, const QString& description) {
     const qint64 absolute = std::llabs(static_cast<qint64>(number));
     QString text;
     if (absolute == 429 || absolute == 2147220985LL) {
@@ -61,40 +69,41 @@ void frmMain::failedToConnect(int number, const QString& description) {
         text = QStringLiteral("Chyba spuštění Skype. ") + description + QStringLiteral(" (") +
                QString::number(absolute) + QStringLiteral(")");
     }
-    if (speech_) {
+    if (speech::ReaderBridge* reader = deps_.reader()) {
         QString spec = text;
+        QWidget* parent = deps_.window.isVisible() ? &deps_.window : nullptr;
         platform::step([&] {
-            dialogs::ShowDialog(speech_->bridge(), deps_.preferences, dialogs::kNotice, spec,
-                                isVisible() ? this : nullptr);
+            dialogs::ShowDialog(*reader, deps_.preferences, dialogs::kNotice, spec, parent);
         });
     }
-    ForceExit = true;
-    close();
+    deps_.failed();
 }
 
 // Letting events run may have ended the program (an exit request, the tray's "Konec") and
 // released the client: look again after every such point.
-bool frmMain::attachGone() const {
-    return exited_ || !oSkype_;
+bool ClientConnection::attachGone() const {
+    return deps_.exited() || !oSkype_;
 }
 
-void frmMain::AttachPoll() {
+void ClientConnection::AttachPoll() {
+    emit polled();
     if (attachGone()) {
         Timer1.stop();
         return;
     }
-    const QPointer<frmMain> alive(this);
+    const QPointer<ClientConnection> alive(this);
     QCoreApplication::processEvents();
     if (!alive || attachGone()) {
         return;
     }
     int status = -1;
     platform::step([&] { status = oSkype_->AttachStatus(); });
+    QLabel& label = deps_.Label1;
     if (status == 0) {
         Timer1.setInterval(kQuickPollMs);
         int groups = 0;
         platform::step([&] { groups = oSkype_->GroupList().Count(); });
-        Label1->setText(QStringLiteral("Načítám kontakty..."));
+        label.setText(QStringLiteral("Načítám kontakty..."));
         QCoreApplication::processEvents();
         if (!alive || attachGone()) {
             return;
@@ -103,34 +112,46 @@ void frmMain::AttachPoll() {
             Timer1.stop();
             emit contactsDelivered();
             // A window minimised in place of hiding (no tray) stays out of the way too.
-            if (isVisible() && !isMinimized()) {
-                mainwindow::BringToForeground(this);
+            if (deps_.window.isVisible() && !deps_.window.isMinimized()) {
+                BringToForeground(&deps_.window);
             }
         }
         return;
     }
     if (AttachAttempts == 0) {
-        Label1->setText(QStringLiteral("Spouštím program, počkejte prosím"));
+        label.setText(QStringLiteral("Spouštím program, počkejte prosím"));
         Timer1.setInterval(kSlowPollMs);
-    } else if (QWidget* prompt = mainwindow::FindWindowByTitle(QStringLiteral("itečný tip"))) {
-        mainwindow::BringToForeground(prompt);
+    } else if (QWidget* prompt = FindWindowByTitle(QStringLiteral("itečný tip"))) {
+        BringToForeground(prompt);
         QCoreApplication::processEvents();
         if (!alive || attachGone()) {
             return;
         }
-        Label1->setText(QStringLiteral("Povolte přístup k programu Skype."));
+        label.setText(QStringLiteral("Povolte přístup k programu Skype."));
     } else {
-        Label1->setText(QStringLiteral("Počkejte prosím"));
+        label.setText(QStringLiteral("Počkejte prosím"));
     }
     QCoreApplication::processEvents();
     if (!alive || attachGone()) {
         return;
     }
-    if (Label1->isVisible() && !CommandLine.contains(QStringLiteral("/h")) && speech_) {
-        speech_->bridge().ReaderVoice(2, 0, Label1->text());
+    speech::ReaderBridge* reader = deps_.reader();
+    if (label.isVisible() && !startedHidden() && reader) {
+        reader->ReaderVoice(speech::kVoiceSpeak, speech::kNoParam, label.text());
     }
     ++AttachAttempts;
     platform::step([&] { oSkype_->AttachClient(kAttachProtocol, false); });
+}
+
+void ClientConnection::stop() {
+    Timer1.stop();
+}
+
+void ClientConnection::release(bool shutDownClient) {
+    if (oSkype_ && shutDownClient) {
+        platform::step([&] { oSkype_->ClientApp()->ShutdownClient(); });
+    }
+    oSkype_.reset();
 }
 
 }  // namespace mainwindow

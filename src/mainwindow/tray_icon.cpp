@@ -1,23 +1,19 @@
-// The tray icon and its menu.
+#include "mainwindow/tray_icon.h"
+
 #include <QCursor>
-#include <QListWidget>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QWidget>
 
-#include "mainwindow/frm_main.h"
+#include "app/program_caption.h"
 
 namespace mainwindow {
 
-namespace {
+TrayIcon::TrayIcon(QWidget& window, QObject* parent) : QObject(parent), window_(window) {}
 
-constexpr int kLeftButtonUp = 514;
-constexpr int kRightButtonUp = 517;
-
-}  // namespace
-
-bool frmMain::ShellTrayAdd() {
+bool TrayIcon::ShellTrayAdd() {
     if (!tray_) {
-        tray_ = new QSystemTrayIcon(windowIcon(), this);
+        tray_ = new QSystemTrayIcon(window_.windowIcon(), this);
         tray_->setObjectName(QStringLiteral("trayIcon"));
         // Queued: the icon reports a click from inside its own mouse handler, and the menu's
         // "Konec" removes the icon; the handler must have returned by then.
@@ -33,7 +29,6 @@ bool frmMain::ShellTrayAdd() {
             Qt::QueuedConnection);
     }
     ShellTrayModify();
-    // Where the desktop has no tray the program simply runs on without one.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         return false;
     }
@@ -41,14 +36,14 @@ bool frmMain::ShellTrayAdd() {
     return true;
 }
 
-void frmMain::ShellTrayModify() {
+void TrayIcon::ShellTrayModify() {
     if (tray_) {
-        tray_->setIcon(windowIcon());
-        tray_->setToolTip(QString::fromLatin1(kCaption).left(63));
+        tray_->setIcon(window_.windowIcon());
+        tray_->setToolTip(QString::fromLatin1(app::kCaption).left(63));
     }
 }
 
-void frmMain::ShellTrayDelete() {
+void TrayIcon::ShellTrayDelete() {
     if (tray_) {
         tray_->hide();
         tray_->deleteLater();
@@ -56,25 +51,31 @@ void frmMain::ShellTrayDelete() {
     }
 }
 
-void frmMain::trayCallback(int mouseMessage) {
+bool TrayIcon::usable() {
+    if (!tray_ || !QSystemTrayIcon::isSystemTrayAvailable()) {
+        return false;
+    }
+    if (!tray_->isVisible()) {
+        tray_->show();
+    }
+    return tray_->isVisible();
+}
+
+void TrayIcon::trayCallback(int mouseMessage) {
     if (mouseMessage == kLeftButtonUp) {
-        showWithStyle();
-        if (!lstContact->isVisible()) {
-            emit showContactsRequested();
-        }
+        emit clicked();
     } else if (mouseMessage == kRightButtonUp) {
         trayMenu();
     }
-    HideOnClose = true;
 }
 
-void frmMain::trayMenu() {
+void TrayIcon::trayMenu() {
     if (TrayMenuOpen) {
         return;
     }
     TrayMenuOpen = true;
-    activateWindow();
-    QMenu menu(this);
+    window_.activateWindow();
+    QMenu menu(&window_);
     menu.setObjectName(QStringLiteral("trayMenu"));
     QAction* open = menu.addAction(QStringLiteral("Otevřít Dovrell"));
     open->setData(kTrayOpen);
@@ -84,12 +85,7 @@ void frmMain::trayMenu() {
     trayMenu_ = &menu;
     QAction* chosen = menu.exec(QCursor::pos());
     trayMenu_ = nullptr;
-    LastTrayCommand = chosen ? chosen->data().toInt() : 0;
-    if (LastTrayCommand == kTrayOpen) {
-        showWithStyle();
-    } else if (LastTrayCommand == kTrayExit) {
-        exitNow();
-    }
+    emit menuChosen(chosen ? chosen->data().toInt() : 0);
     TrayMenuOpen = false;
 }
 
