@@ -48,16 +48,19 @@ void expectConsistent(const LayoutInput& input, const MainLayout& layout) {
     }
 }
 
+// What one case expects, in twips. The lines run across the whole window, so each is
+// given by its y. txtAddress, lstContact and both conversation panels start at x = 100,
+// Label1 at x = 0; the panels are as wide as the contact list and start at its top.
 struct Expected {
     int pictExitLeft;
-    int line2;
-    int addressTop, addressWidth, addressHeight;
-    int line1;
-    int contactTop, contactWidth, contactHeight;
-    int labelTop, labelWidth, labelHeight;
-    int receivedHeight;
-    int line3;
-    int sentTop, sentHeight;
+    int line2Y;                                   // under the picture buttons
+    int addressTop, addressWidth, addressHeight;  // txtAddress, and lstOpenContact on it
+    int line1Y;                                   // under the address row
+    int contactTop, contactWidth, contactHeight;  // lstContact
+    int labelTop, labelWidth, labelHeight;        // Label1, at the bottom
+    int receivedHeight;                           // txtInfoReceived
+    int line3Y;                                   // between the two panels
+    int sentTop, sentHeight;                      // txtInfo
 };
 
 struct Case {
@@ -78,43 +81,187 @@ LayoutInput withFrameAndOffsets() {
 
 TEST(MainLayout, PlacesEveryControlForTypicalWindowsAndTextSizes) {
     const Case cases[] = {
-        {"640x480 at 10 pt",
-         clientArea(640, 480, 10),
-         {8505, 855, 905, 9600, 200, 1105, 1205, 9650, 5695, 6950, 9600, 250, 2847, 4057, 4102,
-          2797}},
-        {"640x480 at 20 pt",
-         clientArea(640, 480, 20),
-         {8505, 855, 905, 9600, 400, 1305, 1405, 9650, 5245, 6700, 9600, 500, 2622, 4032, 4077,
-          2572}},
-        {"640x480 at 45 pt",
-         clientArea(640, 480, 45),
-         {8505, 855, 905, 9600, 900, 1805, 1905, 9650, 4120, 6075, 9600, 1125, 2060, 3970, 4015,
-          2010}},
-        {"640x480 at 72 pt",
-         clientArea(640, 480, 72),
-         {8505, 855, 905, 9600, 1440, 2345, 2445, 9650, 2905, 5400, 9600, 1800, 1452, 3902, 3947,
-          1402}},
-        {"3840x2160 at 10 pt",
-         clientArea(3840, 2160, 10),
-         {56505, 855, 905, 57600, 200, 1105, 1205, 57650, 30895, 32150, 57600, 250, 15447, 16657,
-          16702, 15397}},
-        {"3840x2160 at 20 pt",
-         clientArea(3840, 2160, 20),
-         {56505, 855, 905, 57600, 400, 1305, 1405, 57650, 30445, 31900, 57600, 500, 15222, 16632,
-          16677, 15172}},
-        {"3840x2160 at 45 pt",
-         clientArea(3840, 2160, 45),
-         {56505, 855, 905, 57600, 900, 1805, 1905, 57650, 29320, 31275, 57600, 1125, 14660, 16570,
-          16615, 14610}},
-        {"3840x2160 at 72 pt",
-         clientArea(3840, 2160, 72),
-         {56505, 855, 905, 57600, 1440, 2345, 2445, 57650, 28105, 30600, 57600, 1800, 14052, 16502,
-          16547, 14002}},
+        {.name = "640x480 at 10 pt",
+         .input = clientArea(640, 480, 10),
+         .expected = {.pictExitLeft = 8505,
+                      .line2Y = 855,
+                      .addressTop = 905,
+                      .addressWidth = 9600,
+                      .addressHeight = 200,
+                      .line1Y = 1105,
+                      .contactTop = 1205,
+                      .contactWidth = 9650,
+                      .contactHeight = 5695,
+                      .labelTop = 6950,
+                      .labelWidth = 9600,
+                      .labelHeight = 250,
+                      .receivedHeight = 2847,
+                      .line3Y = 4057,
+                      .sentTop = 4102,
+                      .sentHeight = 2797}},
+        {.name = "640x480 at 20 pt",
+         .input = clientArea(640, 480, 20),
+         .expected = {.pictExitLeft = 8505,
+                      .line2Y = 855,
+                      .addressTop = 905,
+                      .addressWidth = 9600,
+                      .addressHeight = 400,
+                      .line1Y = 1305,
+                      .contactTop = 1405,
+                      .contactWidth = 9650,
+                      .contactHeight = 5245,
+                      .labelTop = 6700,
+                      .labelWidth = 9600,
+                      .labelHeight = 500,
+                      .receivedHeight = 2622,
+                      .line3Y = 4032,
+                      .sentTop = 4077,
+                      .sentHeight = 2572}},
+        {.name = "640x480 at 45 pt",
+         .input = clientArea(640, 480, 45),
+         .expected = {.pictExitLeft = 8505,
+                      .line2Y = 855,
+                      .addressTop = 905,
+                      .addressWidth = 9600,
+                      .addressHeight = 900,
+                      .line1Y = 1805,
+                      .contactTop = 1905,
+                      .contactWidth = 9650,
+                      .contactHeight = 4120,
+                      .labelTop = 6075,
+                      .labelWidth = 9600,
+                      .labelHeight = 1125,
+                      .receivedHeight = 2060,
+                      .line3Y = 3970,
+                      .sentTop = 4015,
+                      .sentHeight = 2010}},
+        {.name = "640x480 at 72 pt",
+         .input = clientArea(640, 480, 72),
+         .expected = {.pictExitLeft = 8505,
+                      .line2Y = 855,
+                      .addressTop = 905,
+                      .addressWidth = 9600,
+                      .addressHeight = 1440,
+                      .line1Y = 2345,
+                      .contactTop = 2445,
+                      .contactWidth = 9650,
+                      .contactHeight = 2905,
+                      .labelTop = 5400,
+                      .labelWidth = 9600,
+                      .labelHeight = 1800,
+                      .receivedHeight = 1452,
+                      .line3Y = 3902,
+                      .sentTop = 3947,
+                      .sentHeight = 1402}},
+        {.name = "3840x2160 at 10 pt",
+         .input = clientArea(3840, 2160, 10),
+         .expected = {.pictExitLeft = 56505,
+                      .line2Y = 855,
+                      .addressTop = 905,
+                      .addressWidth = 57600,
+                      .addressHeight = 200,
+                      .line1Y = 1105,
+                      .contactTop = 1205,
+                      .contactWidth = 57650,
+                      .contactHeight = 30895,
+                      .labelTop = 32150,
+                      .labelWidth = 57600,
+                      .labelHeight = 250,
+                      .receivedHeight = 15447,
+                      .line3Y = 16657,
+                      .sentTop = 16702,
+                      .sentHeight = 15397}},
+        {.name = "3840x2160 at 20 pt",
+         .input = clientArea(3840, 2160, 20),
+         .expected = {.pictExitLeft = 56505,
+                      .line2Y = 855,
+                      .addressTop = 905,
+                      .addressWidth = 57600,
+                      .addressHeight = 400,
+                      .line1Y = 1305,
+                      .contactTop = 1405,
+                      .contactWidth = 57650,
+                      .contactHeight = 30445,
+                      .labelTop = 31900,
+                      .labelWidth = 57600,
+                      .labelHeight = 500,
+                      .receivedHeight = 15222,
+                      .line3Y = 16632,
+                      .sentTop = 16677,
+                      .sentHeight = 15172}},
+        {.name = "3840x2160 at 45 pt",
+         .input = clientArea(3840, 2160, 45),
+         .expected = {.pictExitLeft = 56505,
+                      .line2Y = 855,
+                      .addressTop = 905,
+                      .addressWidth = 57600,
+                      .addressHeight = 900,
+                      .line1Y = 1805,
+                      .contactTop = 1905,
+                      .contactWidth = 57650,
+                      .contactHeight = 29320,
+                      .labelTop = 31275,
+                      .labelWidth = 57600,
+                      .labelHeight = 1125,
+                      .receivedHeight = 14660,
+                      .line3Y = 16570,
+                      .sentTop = 16615,
+                      .sentHeight = 14610}},
+        {.name = "3840x2160 at 72 pt",
+         .input = clientArea(3840, 2160, 72),
+         .expected = {.pictExitLeft = 56505,
+                      .line2Y = 855,
+                      .addressTop = 905,
+                      .addressWidth = 57600,
+                      .addressHeight = 1440,
+                      .line1Y = 2345,
+                      .contactTop = 2445,
+                      .contactWidth = 57650,
+                      .contactHeight = 28105,
+                      .labelTop = 30600,
+                      .labelWidth = 57600,
+                      .labelHeight = 1800,
+                      .receivedHeight = 14052,
+                      .line3Y = 16502,
+                      .sentTop = 16547,
+                      .sentHeight = 14002}},
         // Every metric, a lower picture row, a narrower PictExit and min heights that win.
-        {"window frame and offsets",
-         withFrameAndOffsets(),
-         {8315, 975, 1025, 9135, 345, 1370, 1470, 9185, 5230, 6750, 9480, 330, 2615, 4090, 4135,
-          2565}},
+        // How its numbers follow: the area is 640 x 480 px = 9600 x 7200 twips; the sides
+        // take 2 * 60 of border and 2 * 45 of frame, the bottom 2 * 60 of border.
+        //   pictExitLeft   = 9600 - 1075 (its width) - 120 - 90    = 8315
+        //   line2Y         = the picture row's bottom: 120 + 855   = 975
+        //   addressTop     = line2Y + 50                           = 1025
+        //   addressWidth   = 9600 - 120 - 255 (scroll arrow) - 90  = 9135
+        //   addressHeight  = max(10 pt * 20, 345)                  = 345
+        //   line1Y         = addressTop + addressHeight            = 1370
+        //   contactTop     = line1Y + 100                          = 1470
+        //   contactWidth   = the address right (100 + 9135) - 50   = 9185
+        //   labelHeight    = max(10 pt * 25, 330)                  = 330
+        //   labelTop       = 7200 - labelHeight - 120              = 6750
+        //   labelWidth     = 9600 - 120                            = 9480
+        //   contactHeight  = labelTop - contactTop - 50            = 5230
+        //   receivedHeight = (labelTop - contactTop - 50) / 2      = 2615
+        //   line3Y         = contactTop + receivedHeight + 5       = 4090
+        //   sentTop        = contactTop + receivedHeight + 50      = 4135
+        //   sentHeight     = receivedHeight - 50                   = 2565
+        {.name = "window frame and offsets",
+         .input = withFrameAndOffsets(),
+         .expected = {.pictExitLeft = 8315,
+                      .line2Y = 975,
+                      .addressTop = 1025,
+                      .addressWidth = 9135,
+                      .addressHeight = 345,
+                      .line1Y = 1370,
+                      .contactTop = 1470,
+                      .contactWidth = 9185,
+                      .contactHeight = 5230,
+                      .labelTop = 6750,
+                      .labelWidth = 9480,
+                      .labelHeight = 330,
+                      .receivedHeight = 2615,
+                      .line3Y = 4090,
+                      .sentTop = 4135,
+                      .sentHeight = 2565}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,14 +272,14 @@ TEST(MainLayout, PlacesEveryControlForTypicalWindowsAndTextSizes) {
         EXPECT_EQ(layout.pictTop, c.input.pictLeft.top());
         EXPECT_EQ(layout.pictExit, QRect(e.pictExitLeft, c.input.pictLeft.top(),
                                          mainwindow::kPictExitWidth, mainwindow::kPictExitHeight));
-        EXPECT_EQ(lineY(layout.line2), e.line2);
+        EXPECT_EQ(lineY(layout.line2), e.line2Y);
         EXPECT_EQ(layout.txtAddress, QRect(100, e.addressTop, e.addressWidth, e.addressHeight));
-        EXPECT_EQ(lineY(layout.line1), e.line1);
+        EXPECT_EQ(lineY(layout.line1), e.line1Y);
         EXPECT_EQ(layout.lstContact, QRect(100, e.contactTop, e.contactWidth, e.contactHeight));
         EXPECT_EQ(layout.Label1, QRect(0, e.labelTop, e.labelWidth, e.labelHeight));
         EXPECT_EQ(layout.txtInfoReceived,
                   QRect(100, e.contactTop, e.contactWidth, e.receivedHeight));
-        EXPECT_EQ(lineY(layout.line3), e.line3);
+        EXPECT_EQ(lineY(layout.line3), e.line3Y);
         EXPECT_EQ(layout.txtInfo, QRect(100, e.sentTop, e.contactWidth, e.sentHeight));
         // The two conversation panels split the space: the sent one is 50 twips shorter.
         EXPECT_EQ(layout.txtInfoReceived.height() - layout.txtInfo.height(), 50);
