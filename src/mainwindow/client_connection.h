@@ -71,7 +71,6 @@ class ClientConnection : public QObject {
     std::unique_ptr<skype::Client> oSkype_;
     QTimer Timer1;
     QString CommandLine;
-    QString ClientVersionText;
     bool ClientConnected = false;
     int AttachAttempts = 0;
 };
