@@ -9,6 +9,7 @@
 
 #include "app/autorun_entry.h"
 #include "app/csetting.h"
+#include "app/program_caption.h"
 #include "mainwindow/client_connection.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/session_end.h"
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pellamor"));
+    QApplication::setApplicationName(QString::fromLatin1(app::kCaption));
     // The program lives on in the tray when its window is hidden; it ends only by its exit
     // sequence.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -429,7 +429,6 @@ void ContactList::updateCountLabel() {
 
 int ContactList::runActionMenu(const QString& spec) {
     dialogs::frmAction menu(deps_.reader, deps_.preferences, w_.window);
-    menu.setObjectName(QStringLiteral("frmAction"));
     actionMenu_ = &menu;
     menu.InitActions(spec);
     actionMenu_ = nullptr;

@@ -64,8 +64,8 @@ LayoutInput layoutInput(const MainWidgets& w, int fontSize) {
     LayoutInput in;
     in.windowWidth = scale.toTwipsX(area->width());
     in.windowHeight = scale.toTwipsY(area->height());
-    in.pictExitWidth =
-        scale.toTwipsX(w.PictExit->width() > 0 ? w.PictExit->width() : scale.toPixelsX(1095));
+    in.pictExitWidth = scale.toTwipsX(w.PictExit->width() > 0 ? w.PictExit->width()
+                                                              : scale.toPixelsX(kPictureWidth));
     in.fontSize = fontSize;
     in.addressMinHeight =
         scale.toTwipsY(oneLineHeight(w.txtAddress, withPointSize(w.txtAddress->font(), fontSize)));
@@ -99,7 +99,8 @@ void placeControls(const MainWidgets& w) {
             continue;
         }
         const int left = button->property("designLeft").toInt();
-        button->setGeometry(scale.toPixels(QRect(left, out.pictTop, 1095, 855)));
+        button->setGeometry(
+            scale.toPixels(QRect(left, out.pictTop, kPictureWidth, kPictureHeight)));
     }
     w.PictExit->setGeometry(scale.toPixels(out.pictExit));
     placeLine(w.Line1, out.line1, scale);

@@ -50,9 +50,7 @@ frmMain::~frmMain() {
 }
 
 void frmMain::createBehaviours() {
-    const auto reader = [this]() -> speech::ReaderBridge* {
-        return speech_ ? &speech_->bridge() : nullptr;
-    };
+    const auto reader = [this] { return this->reader(); };
     const auto speech = [this] { return speech_.get(); };
     const auto exited = [this] { return exited_; };
     const MainWidgets& w = widgets_;
@@ -75,11 +73,12 @@ void frmMain::createBehaviours() {
         *w.txtInfoReceived, *w.txtInfo,
         [this] { return contactList_ ? contactList_->activationText() : QString(); }});
     tooltips_ = std::make_unique<SpokenTooltips>(reader);
-    const QList<QWidget*> sized{w.txtInfo, w.txtInfoReceived, w.txtAddress,    w.lstContact,
-                                w.lstRss,  w.Label1,          w.lstOpenContact};
-    textSize_ = std::make_unique<TextSize>(TextSize::Deps{
-        deps_.settings, sized, [this](int points) { return roomForTextSize(widgets_, points); },
-        [this] { Layout(); }});
+    const std::array<QWidget*, 7> sized = w.textControls();
+    textSize_ = std::make_unique<TextSize>(
+        TextSize::Deps{deps_.settings,
+                       {sized.begin(), sized.end()},
+                       [this](int points) { return roomForTextSize(widgets_, points); },
+                       [this] { Layout(); }});
     messages_ = std::make_unique<messages::Messages>(
         messages::Messages::Deps{speech, deps_.preferences, *this, *w.txtInfoReceived, *w.txtInfo,
                                  [this] { menus_.mnuViewEvents->trigger(); }});
@@ -118,9 +117,8 @@ void frmMain::connectCommands() {
     connect(menus_.mnuHide, &QAction::triggered, this, [this] { view_->hideToTray(); });
     connect(menus_.mnuFileClose, &QAction::triggered, this,
             [this] { closing_->mnuFileClose_Click(); });
-    connect(menus_.mnuHelpOpen, &QAction::triggered, this, [this] {
-        mnuHelpOpen_Click(deps_.preferences, speech_ ? &speech_->bridge() : nullptr);
-    });
+    connect(menus_.mnuHelpOpen, &QAction::triggered, this,
+            [this] { mnuHelpOpen_Click(deps_.preferences, reader()); });
     connect(menus_.mnuSettingNewsInfo, &QAction::triggered, this, [this] {
         if (speech_) {
             platform::step([&] { speech_->voice().ShowVoiceDialog(); });
@@ -197,6 +195,10 @@ void frmMain::runKeyCommand(KeyCommand command) {
             messages_->CommandRead();
             return;
     }
+}
+
+speech::ReaderBridge* frmMain::reader() const {
+    return speech_ ? &speech_->bridge() : nullptr;
 }
 
 void frmMain::Layout() {

@@ -31,6 +31,7 @@ namespace skype {
 class Client;
 }
 namespace speech {
+class ReaderBridge;
 class SpeechOutput;
 struct CommonPreferences;
 }  // namespace speech
@@ -121,6 +122,8 @@ class frmMain : public QMainWindow {
     void runKeyCommand(KeyCommand command);
     void ExitSequence();
     void debugLine(const QString& stage);
+    // The screen-reader bridge; null until start-up has created it.
+    speech::ReaderBridge* reader() const;
 
     Deps deps_;
     MainWidgets widgets_;

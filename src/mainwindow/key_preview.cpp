@@ -18,7 +18,7 @@ void KeyPreview::rememberKey(int keyCode, int shift) {
 }
 
 bool KeyPreview::closeRequestIsAltF4() const {
-    if (LastKeyCode == platform::kKeyF4 && LastShift == platform::kAltMask) {
+    if (isAltF4(LastKeyCode, LastShift)) {
         return true;
     }
     return LastKeyCode == platform::kKeyMenu && altAlone_ &&

@@ -9,7 +9,7 @@ using namespace platform;
 namespace {
 
 KeyCommand windowKeyDown(KeyControl control, int keyCode, int shift) {
-    if (keyCode == kKeyF4 && shift == kAltMask) {
+    if (isAltF4(keyCode, shift)) {
         return KeyCommand::CloseWindow;
     }
     if (keyCode == kKeyEscape &&
@@ -40,6 +40,10 @@ KeyCommand controlKeyDown(KeyControl control, int keyCode, int shift) {
 }
 
 }  // namespace
+
+bool isAltF4(int keyCode, int shift) {
+    return keyCode == kKeyF4 && shift == kAltMask;
+}
 
 KeyDownCommands keyDownCommands(KeyControl control, int keyCode, int shift) {
     return {windowKeyDown(control, keyCode, shift), controlKeyDown(control, keyCode, shift)};

@@ -23,6 +23,9 @@ enum class KeyCommand {
     Read,               // F6 released in the sent text
 };
 
+// Alt+F4, as the close decision also asks of the last key.
+bool isAltF4(int keyCode, int shift);
+
 // A key going down: the window's own command first (every key of the window sees it), then
 // the focused control's. A control command other than None takes the key.
 struct KeyDownCommands {

@@ -17,12 +17,16 @@ struct LayoutMetrics {
     int borderHeight = 0;      // vertical
 };
 
+// A picture button's design-time size (twips).
+inline constexpr int kPictureWidth = 1095;
+inline constexpr int kPictureHeight = 855;
+
 struct LayoutInput {
     int windowWidth = 0;
     int windowHeight = 0;
-    QRect pictLeft{0, 0, 1095, 855};  // design-time place of the first picture button
-    int pictExitWidth = 1095;         // PictExit's current width
-    int fontSize = 0;                 // points: the text size of the address box and label
+    QRect pictLeft{0, 0, kPictureWidth, kPictureHeight};  // the first picture button's place
+    int pictExitWidth = kPictureWidth;                    // PictExit's current width
+    int fontSize = 0;  // points: the text size of the address box and label
     // The smallest heights that still show one line of the current font with the control's
     // frame (measured by the window); the rows never get smaller than these.
     int addressMinHeight = 0;

@@ -50,9 +50,7 @@ void createControls(MainWidgets& w) {
     w.Line3 = dividerLine(area, "Line3");
     w.Label1 = named(new QLabel(area), "Label1");
     w.Label1->setTextFormat(Qt::PlainText);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{w.txtAddress, w.lstContact, w.lstOpenContact,
-                                         w.txtInfoReceived, w.lstRss, w.txtInfo, w.Label1}) {
+    for (QWidget* control : w.textControls()) {
         control->setFont(QFont(QStringLiteral("Arial"), 20));
     }
 }
@@ -83,6 +81,10 @@ void createPictureButtons(MainWidgets& w) {
 }
 
 }  // namespace
+
+std::array<QWidget*, 7> MainWidgets::textControls() const {
+    return {txtInfo, txtInfoReceived, txtAddress, lstContact, lstRss, Label1, lstOpenContact};
+}
 
 MainWidgets createMainWidgets(QMainWindow& window) {
     MainWidgets w;

@@ -43,6 +43,9 @@ struct MainWidgets {
     PictureButton* PictSmaller = nullptr;
     PictureButton* PictExit = nullptr;
 
+    // The controls whose text has the window's text size.
+    std::array<QWidget*, 7> textControls() const;
+
     // The picture buttons from left to right.
     std::array<PictureButton*, 9> pictures() const {
         return {PictLeft, PictRight,  PictRefresh, PictOpen, PictFind,

@@ -65,7 +65,6 @@ int WindowClosing::askExitQuestion() {
         return kExitNow;  // nobody to ask: an explicit Alt+F4 exits
     }
     auto menu = std::make_unique<dialogs::frmAction>(*reader, deps_.preferences, &deps_.window);
-    menu->setObjectName(QStringLiteral("frmAction"));
     for (int item = 1; item <= 4; ++item) {
         menu->BlockOnAction(item, 3);
     }
