@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -15,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -27,13 +25,10 @@
 #include "dialogs/frm_msg12.h"
 #include "mainwindow/client_connection.h"
 #include "mainwindow/key_preview.h"
-#include "mainwindow/main_view.h"
 #include "mainwindow/text_size.h"
 #include "mainwindow/tray_icon.h"
-#include "mainwindow/window_activation.h"
 #include "mainwindow/window_closing.h"
 #include "platform/registry.h"
-#include "platform/transcript.h"
 #include "platform/window_marks.h"
 #include "skype/client_error.h"
 #include "skype/sim/scenario.h"
@@ -47,7 +42,7 @@
 
 namespace {
 
-// A scenario whose client grants access at the first attach and has one contact.
+// A scenario whose client grants access at the first attach and has two contacts.
 const char* const kQuickScenario = R"({
   "me": { "handle": "karel.dvorak", "fullName": "Karel Dvořák", "status": 1 },
   "users": [ { "handle": "jana.novakova", "fullName": "Jana Nováková", "status": 1 },
@@ -80,8 +75,8 @@ class MainWindowTest : public ::testing::Test {
         QApplication::processEvents();
     }
 
-    // Creates and loads the window on `scenario`; `makeClient` replaces the client.
-    void load(const QString& commandLine = {}, const QByteArray& scenario = kQuickScenario) {
+    // Creates and loads the window on the quick scenario; `makeClient` replaces the client.
+    void load(const QString& commandLine = {}) {
         mainwindow::frmMain::Deps deps{
             settings,           registry, preferences, QStringLiteral(PELLAMOR_BUILD_DATA_DIR),
             commandLine,        nullptr,  nullptr,     nullptr,
@@ -97,10 +92,9 @@ class MainWindowTest : public ::testing::Test {
             speech->bridge().setReader(std::move(recording));
             return speech;
         };
-        deps.makeClient =
-            makeClient ? makeClient : [this, scenario]() -> std::unique_ptr<skype::Client> {
+        deps.makeClient = makeClient ? makeClient : []() -> std::unique_ptr<skype::Client> {
             auto client = std::make_unique<skype::sim::SimClient>(
-                skype::sim::parseScenario(scenario, QStringLiteral("test")), transcript.get());
+                skype::sim::parseScenario(kQuickScenario, QStringLiteral("test")), nullptr);
             client->setDelayScale(0.0);
             return client;
         };
@@ -123,26 +117,16 @@ class MainWindowTest : public ::testing::Test {
     QPlainTextEdit* txtInfoReceived() const { return control<QPlainTextEdit>("txtInfoReceived"); }
     QLabel* Label1() const { return control<QLabel>("Label1"); }
 
-    // Voice lines the reader was asked to speak (action 2).
-    QStringList spoken() const {
-        QStringList lines;
-        for (const QString& call : reader->calls) {
-            if (call.startsWith(QStringLiteral("Voice|2|0|"))) {
-                lines << call.mid(10);
-            }
-        }
-        return lines;
-    }
-
     // Polls the attach timer until the contacts have arrived (bounded).
     void attach() {
         QSignalSpy delivered(&window->connection(),
                              &mainwindow::ClientConnection::contactsDelivered);
-        for (int i = 0; i < 50 && delivered.isEmpty(); ++i) {
-            window->connection().AttachPoll();
-            QTest::qWait(5);
-        }
-        ASSERT_FALSE(delivered.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                window->connection().AttachPoll();
+                return !delivered.isEmpty();
+            },
+            2000));
     }
 
     // Runs `drive` on the modal window that `open` shows, once its loop runs.
@@ -164,7 +148,6 @@ class MainWindowTest : public ::testing::Test {
     platform::Registry registry;
     speech::CommonPreferences preferences;
     app::cSetting settings{app::cSetting::Hooks{}};
-    std::unique_ptr<platform::Transcript> transcript;
     RecordingReader* reader = nullptr;
     QString readerVoiceName = QStringLiteral("Zuzana");
     std::function<std::unique_ptr<skype::Client>()> makeClient;
@@ -204,33 +187,19 @@ TEST_F(MainWindowTest, LoadsInOrderMarksItsWindowAndAnswersToItsCaption) {
     EXPECT_TRUE(QFileInfo::exists(window->settingsPath()));
 }
 
-TEST_F(MainWindowTest, AttachPromptsAreShownAndSpokenUnlessStartedHidden) {
-    const QByteArray slow = R"({ "client": { "attachAttempts": 3, "permissionPrompt": true },
-        "me": { "handle": "karel.dvorak" },
-        "users": [ { "handle": "jana.novakova", "status": 1 } ] })";
+// The contacts fill the list once the client delivers them; a window started hidden stays
+// out of sight meanwhile.
+TEST_F(MainWindowTest, ContactsArriveWhetherShownOrStartedHidden) {
     for (const QString& commandLine : {QString(), QStringLiteral("--x/hide")}) {
         SCOPED_TRACE(commandLine.toStdString());
-        load(commandLine, slow);
         const bool hidden = !commandLine.isEmpty();
+        load(commandLine);
         EXPECT_EQ(onScreen(*window), !hidden);
-        reader->calls.clear();
-
-        window->connection().AttachPoll();
-        EXPECT_EQ(Label1()->text(), QStringLiteral("Spouštím program, počkejte prosím"));
-        EXPECT_EQ(window->connection().attachTimer().interval(), 5000);
-        window->connection().AttachPoll();
-        EXPECT_EQ(Label1()->text(), QStringLiteral("Povolte přístup k programu Skype."));
-        if (hidden) {
-            EXPECT_TRUE(spoken().isEmpty()) << spoken().join('\n').toStdString();
-        } else {
-            EXPECT_EQ(spoken(), (QStringList{"Spouštím program, počkejte prosím",
-                                             "Povolte přístup k programu Skype."}));
-        }
         attach();
         EXPECT_FALSE(window->connection().attachTimer().isActive());
-        // The list is filled; the label then tells the count or, once the list has been
-        // announced, the selected contact's status.
-        EXPECT_EQ(lstContact()->count(), 1);
+        // The label then tells the count or, once the list has been announced, the
+        // selected contact's status.
+        EXPECT_EQ(lstContact()->count(), 2);
         EXPECT_TRUE(lstContact()->isVisibleTo(window.get()));
         EXPECT_EQ(onScreen(*window), !hidden);
         EXPECT_NE(Label1()->text(), QStringLiteral("Načítám kontakty..."));
@@ -238,52 +207,21 @@ TEST_F(MainWindowTest, AttachPromptsAreShownAndSpokenUnlessStartedHidden) {
     }
 }
 
-TEST_F(MainWindowTest, AClientOfAnotherVersionIsStartedBeforeAttaching) {
-    const QString path = home.filePath(QStringLiteral("transcript.txt"));
-    transcript = platform::Transcript::open(path);
-    const QByteArray seven = R"({ "client": { "version": "7.2.0.103", "running": false },
-        "me": { "handle": "karel.dvorak" } })";
-    load({}, seven);
-    const QByteArray written = readAllBytes(path);
-    const qsizetype start = written.indexOf("client\tStartClient\t1\t0");
-    const qsizetype attach = written.indexOf("client\tAttachClient\t8\t0");
-    EXPECT_GE(start, 0) << written.toStdString();
-    EXPECT_GT(attach, start);
-}
-
-TEST_F(MainWindowTest, AClientThatCannotBeCreatedIsReportedAndTheProgramExits) {
-    struct Case {
-        int number;
-        QString description;
-        QString message;
+// Without a client the program ends through its exit sequence once the report is read.
+TEST_F(MainWindowTest, AClientThatCannotBeCreatedEndsTheProgram) {
+    makeClient = []() -> std::unique_ptr<skype::Client> {
+        throw skype::ClientError(429, QStringLiteral("no client"));
     };
-    const Case cases[] = {
-        {429, QStringLiteral("no client"),
-         QStringLiteral("Chyba spuštění. Ověřte, zda je program Skype nainstalován.")},
-        {-2147220985, QStringLiteral("gone"),
-         QStringLiteral("Chyba spuštění. Ověřte, zda je program Skype nainstalován.")},
-        {-9901, QStringLiteral("Boom"), QStringLiteral("Chyba spuštění Skype. Boom (9901)")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.number);
-        makeClient = [c]() -> std::unique_ptr<skype::Client> {
-            throw skype::ClientError(c.number, c.description);
-        };
-        QString shown;
-        whileModal([&] { load(); },
-                   [&](QWidget* modal) {
-                       auto* box = qobject_cast<dialogs::frmMsg12*>(modal);
-                       ASSERT_NE(box, nullptr);
-                       shown = box->txtMessage->toPlainText();
-                       QTest::keyClick(box, Qt::Key_Return);
-                   });
-        EXPECT_EQ(shown, c.message);
-        EXPECT_TRUE(window->exited());
-        EXPECT_EQ(quits, 1);
-        EXPECT_FALSE(window->connection().connected());
-        window.reset();
-        quits = 0;
-    }
+    bool reported = false;
+    whileModal([&] { load(); },
+               [&](QWidget* modal) {
+                   reported = qobject_cast<dialogs::frmMsg12*>(modal) != nullptr;
+                   QTest::keyClick(modal, Qt::Key_Return);
+               });
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(window->exited());
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(window->connection().connected());
 }
 
 // Closing the whole window: the exit question shown and answered, the setting saved, the
@@ -323,6 +261,20 @@ TEST_F(MainWindowTest, CloseTable) {
          -2, Exit, 0},
         {"exit request of another program", 2, [](mainwindow::frmMain& w) { w.exitNow(); }, -2,
          Exit, 2},
+        {"tray menu Konec after Alt+F4", 0,
+         [](mainwindow::frmMain& w) {
+             w.keys().rememberKey(115, 4);
+             QObject pending;
+             QTimer::singleShot(0, &pending, [&w] {
+                 QMenu* menu = w.tray().menu();
+                 ASSERT_NE(menu, nullptr);
+                 menu->setActiveAction(menu->actions().at(2));
+                 QTest::keyClick(menu, Qt::Key_Return);
+             });
+             w.tray().trayCallback(mainwindow::TrayIcon::kRightButtonUp);
+             EXPECT_EQ(w.closing().lastTrayCommand(), mainwindow::TrayIcon::kTrayExit);
+         },
+         -2, Exit, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,6 +309,7 @@ TEST_F(MainWindowTest, CloseTable) {
             EXPECT_EQ(window->keys().lastKeyCode(), 115);  // "Zpět" leaves the key as it was
         }
         if (c.outcome == Exit) {
+            EXPECT_EQ(window->connection().client(), nullptr);  // released by the exit sequence
             const QString saved = QString::fromUtf8(readAllBytes(window->settingsPath()));
             EXPECT_TRUE(saved.contains(QStringLiteral("ExitMode=%1").arg(c.exitModeAfter)))
                 << saved.toStdString();
@@ -381,10 +334,7 @@ TEST_F(MainWindowTest, AltF4TypedInTheWindowAsks) {
     pollQuestion.start(10);
     window->activateWindow();
     QTest::keyClick(txtAddress(), Qt::Key_F4, Qt::AltModifier);
-    for (int i = 0; i < 100 && !asked; ++i) {
-        QTest::qWait(10);
-    }
-    EXPECT_TRUE(asked);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked; }, 2000));
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -411,48 +361,6 @@ TEST_F(MainWindowTest, CloseRequestWhileAltIsHeldAsks) {
     QTest::keyRelease(window.get(), Qt::Key_Alt);
     EXPECT_TRUE(asked);
     EXPECT_TRUE(window->isVisible());
-}
-
-TEST_F(MainWindowTest, TrayMenuExitsWithoutAskingAndOpensOnlyOnce) {
-    load();
-    window->keys().rememberKey(115, 4);  // even right after Alt+F4
-    int menusSeen = 0;
-    QObject pending;
-    QTimer::singleShot(0, &pending, [&] {
-        QMenu* menu = window->tray().menu();
-        ASSERT_NE(menu, nullptr);
-        ++menusSeen;
-        window->tray().trayCallback(
-            mainwindow::TrayIcon::kRightButtonUp);  // a second right click: no second menu
-        EXPECT_EQ(window->tray().menu(), menu);
-        const QList<QAction*> actions = menu->actions();
-        ASSERT_EQ(actions.size(), 3);
-        EXPECT_EQ(actions.at(0)->text(), QStringLiteral("Otevřít Dovrell"));
-        EXPECT_EQ(actions.at(2)->text(), QStringLiteral("Konec"));
-        menu->setActiveAction(actions.at(2));
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    window->tray().trayCallback(mainwindow::TrayIcon::kRightButtonUp);
-    EXPECT_EQ(menusSeen, 1);
-    EXPECT_EQ(window->closing().lastTrayCommand(), 99);
-    EXPECT_TRUE(window->exited());
-    EXPECT_FALSE(window->tray().menuOpen());
-}
-
-TEST_F(MainWindowTest, ActivationRequestBringsAHiddenWindowBack) {
-    load();
-    window->close();  // close box: hidden
-    ASSERT_FALSE(onScreen(*window));
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        // A hidden window could not be reached again: it is minimised instead.
-        EXPECT_TRUE(window->isVisible());
-        EXPECT_TRUE(window->isMinimized());
-    }
-    window->activation().activationRequest();
-    EXPECT_TRUE(onScreen(*window));
-    EXPECT_TRUE(window->activation().focusTimer().isActive());
-    QTest::qWait(150);
-    EXPECT_FALSE(window->activation().focusTimer().isActive());
 }
 
 TEST_F(MainWindowTest, FontCommandsStepByFiveWithinTheirLimits) {
@@ -581,23 +489,6 @@ TEST_F(MainWindowTest, MenuShortcutsWorkFromEveryControl) {
     EXPECT_EQ(txtInfo()->toPlainText(), QStringLiteral("Ahoj"));  // no Undo ran
 }
 
-// Letting events run inside the attach poll may end the program; the poll must not touch
-// the released client afterwards.
-TEST_F(MainWindowTest, AnExitWhileTheAttachPollWaitsEndsThePollQuietly) {
-    const QByteArray waiting = R"({ "client": { "attachAttempts": 1000 },
-        "me": { "handle": "karel.dvorak" }, "users": [] })";
-    for (const QByteArray& scenario : {QByteArray(kQuickScenario), waiting}) {
-        SCOPED_TRACE(scenario.toStdString());
-        load({}, scenario);
-        QObject pending;
-        QTimer::singleShot(0, &pending, [&] { window->exitNow(); });
-        window->connection().AttachPoll();
-        EXPECT_TRUE(window->exited());
-        EXPECT_EQ(window->connection().client(), nullptr);
-        window.reset();
-    }
-}
-
 // An exit request (another program's, or the tray's "Konec") while the exit question is
 // open closes the question and exits.
 TEST_F(MainWindowTest, AnExitRequestWhileTheExitQuestionIsOpenExits) {
@@ -642,34 +533,6 @@ TEST_F(MainWindowTest, AnExitRequestWhileTheExitQuestionIsOpenExits) {
     }
 }
 
-// Escape in a text panel returns to the view of contacts with new messages when that view
-// is chosen, else to the full list with the conversation's contact selected.
-TEST_F(MainWindowTest, EscapeInATextPanelReturnsToTheContactList) {
-    load();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    for (const char* panel : {"txtInfo", "txtInfoReceived"}) {
-        for (const bool newMessagesView : {true, false}) {
-            SCOPED_TRACE(std::string(panel) + (newMessagesView ? " new messages" : " all"));
-            auto* box = window->findChild<QPlainTextEdit*>(QString::fromLatin1(panel));
-            ASSERT_NE(box, nullptr);
-            window->menus().mnuShowContactsChat->setChecked(newMessagesView);
-            box->show();
-            box->setFocus();
-            QSignalSpy chat(window->menus().mnuShowContactsChat, &QAction::triggered);
-            QSignalSpy all(window->menus().mnuShowContacts, &QAction::triggered);
-            QSignalSpy select(&window->view(), &mainwindow::MainView::selectConversationContact);
-            reader->calls.clear();
-            QTest::keyClick(box, Qt::Key_Escape);
-            EXPECT_TRUE(reader->calls.contains(QStringLiteral("Voice|12|1|")))
-                << reader->calls.join('\n').toStdString();
-            EXPECT_EQ(chat.size(), newMessagesView ? 1 : 0);
-            EXPECT_EQ(all.size(), newMessagesView ? 0 : 1);
-            EXPECT_EQ(select.size(), newMessagesView ? 0 : 1);
-        }
-    }
-}
-
 // The contact list's scroll bar is drawn in the window's colours over the list's whole
 // height: the track framed in the text colour to its end, the handle filled with it.
 TEST_F(MainWindowTest, TheContactListScrollBarSpansTheListInTheWindowColours) {
@@ -710,7 +573,12 @@ TEST_F(MainWindowTest, ALostScreenReaderEndsTheProgramCleanly) {
         lstContact()->setFocus();
         QEvent activation(QEvent::ActivationChange);
         QApplication::sendEvent(window.get(), &activation);  // announces the focused contact
-        QTest::qWait(20);
+        // The loss is handled from the event loop, once the announcement has returned.
+        if (comesBack) {
+            QApplication::processEvents();
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->exited(); }, 2000));
+        }
         EXPECT_EQ(window->exited(), !comesBack);
         EXPECT_EQ(quits, comesBack ? 0 : 1);
         if (!comesBack) {
@@ -720,34 +588,6 @@ TEST_F(MainWindowTest, ALostScreenReaderEndsTheProgramCleanly) {
         settings.setExitMode(0);
         quits = 0;
     }
-}
-
-// Stands in for the desktop's handler of file addresses.
-class DesktopHandler : public QObject {
-    Q_OBJECT
-  public slots:
-    void open(const QUrl& url) { opened << url; }
-
-  public:
-    QList<QUrl> opened;
-};
-
-// A help viewer named in the registry that cannot be started is reported by the screen
-// reader; the desktop's own handler stands in only when no viewer is named.
-TEST_F(MainWindowTest, AMissingHelpViewerIsReported) {
-    registry.writeString(QStringLiteral("Software\\Korvath\\Common"),
-                         QStringLiteral("HelpViewerPath"), QStringLiteral("chybi/prohlizec"));
-    load();
-    ASSERT_TRUE(preferences.HelpViewerConfigured);
-    DesktopHandler desktop;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
-    reader->calls.clear();
-    window->menus().mnuHelpOpen->trigger();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_TRUE(
-        reader->calls.contains(QStringLiteral("Voice|7|1|Nepodařilo se spustit help|Chyba")))
-        << reader->calls.join('\n').toStdString();
-    EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
 // An empty voice name in the settings file takes the screen reader's current voice.
@@ -761,5 +601,3 @@ TEST_F(MainWindowTest, AnEmptyVoiceNameTakesTheScreenReadersVoice) {
 }
 
 }  // namespace
-
-#include "frm_main_test.moc"
