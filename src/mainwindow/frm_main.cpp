@@ -115,10 +115,9 @@ void frmMain::connectCommands() {
                 [this](const QString& text) { tooltips_->SayImage(text); });
     }
     connect(menus_.mnuHide, &QAction::triggered, this, [this] { view_->hideToTray(); });
-    connect(menus_.mnuFileClose, &QAction::triggered, this,
-            [this] { closing_->mnuFileClose_Click(); });
+    connect(menus_.mnuFileClose, &QAction::triggered, this, [this] { closing_->fileClose(); });
     connect(menus_.mnuHelpOpen, &QAction::triggered, this,
-            [this] { mnuHelpOpen_Click(deps_.preferences, reader()); });
+            [this] { openHelpPage(deps_.preferences, reader()); });
     connect(menus_.mnuSettingNewsInfo, &QAction::triggered, this, [this] {
         if (speech_) {
             platform::step([&] { speech_->voice().ShowVoiceDialog(); });
@@ -241,7 +240,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
             view_->hideToTray();
             return;
         case CloseOutcome::Exit:
-            ExitSequence();
+            exitSequence();
             event->accept();
             return;
     }
@@ -253,7 +252,7 @@ void frmMain::exitNow() {
 
 void frmMain::finishNow() {
     if (!exited_) {
-        ExitSequence();
+        exitSequence();
     }
 }
 
@@ -262,7 +261,7 @@ void frmMain::saveSessionSettings() {
     platform::step([&] { deps_.settings.SaveGeneralSetting(SettingsPath); });
 }
 
-void frmMain::ExitSequence() {
+void frmMain::exitSequence() {
     using platform::step;
     exited_ = true;
     connection_->stop();
@@ -291,7 +290,7 @@ void frmMain::ExitSequence() {
     if (deps_.instance) {
         step([&] { deps_.instance->withdraw(); });
     }
-    step([&] { tray_->ShellTrayDelete(); });
+    step([&] { tray_->removeIcon(); });
     connection_->release(deps_.settings.CloseSkype() == 1);
     if (deps_.quit) {
         deps_.quit();

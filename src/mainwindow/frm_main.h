@@ -120,7 +120,7 @@ class frmMain : public QMainWindow {
     void createContactList();
     void connectCommands();
     void runKeyCommand(KeyCommand command);
-    void ExitSequence();
+    void exitSequence();
     void debugLine(const QString& stage);
     // The screen-reader bridge; null until start-up has created it.
     speech::ReaderBridge* reader() const;

@@ -138,7 +138,7 @@ bool frmMain::Form_Load() {
         step([&] { speech_->voice().form(); });
     }
     w.txtAddress->setFocusPolicy(Qt::ClickFocus);
-    step([&] { tray_->ShellTrayModify(); });
+    step([&] { tray_->refreshIcon(); });
     debugLine(QStringLiteral("3"));
 
     // 10. The contact filter's tick, the font sizes.

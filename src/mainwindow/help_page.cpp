@@ -20,7 +20,7 @@ constexpr int kHelpFailedText = 500;
 
 }  // namespace
 
-void mnuHelpOpen_Click(const speech::CommonPreferences& preferences, speech::ReaderBridge* reader) {
+void openHelpPage(const speech::CommonPreferences& preferences, speech::ReaderBridge* reader) {
     const QString page =
         speech::InstallPath(preferences.InstallFolder) +
         platform::shell::nativeRelativePath(QStringLiteral("help\\ornet\\dovrell.htm"));

@@ -28,7 +28,7 @@ bool TrayIcon::ShellTrayAdd() {
             },
             Qt::QueuedConnection);
     }
-    ShellTrayModify();
+    refreshIcon();
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         return false;
     }
@@ -36,14 +36,14 @@ bool TrayIcon::ShellTrayAdd() {
     return true;
 }
 
-void TrayIcon::ShellTrayModify() {
+void TrayIcon::refreshIcon() {
     if (tray_) {
         tray_->setIcon(window_.windowIcon());
         tray_->setToolTip(QString::fromLatin1(app::kCaption).left(63));
     }
 }
 
-void TrayIcon::ShellTrayDelete() {
+void TrayIcon::removeIcon() {
     if (tray_) {
         tray_->hide();
         tray_->deleteLater();

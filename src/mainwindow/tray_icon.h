@@ -26,8 +26,8 @@ class TrayIcon : public QObject {
 
     // Adds the icon; false where the desktop has no tray.
     bool ShellTrayAdd();
-    void ShellTrayModify();
-    void ShellTrayDelete();
+    void refreshIcon();
+    void removeIcon();
     // True when the icon is shown; shows it if a tray has appeared since start-up.
     bool usable();
 

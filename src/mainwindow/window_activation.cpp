@@ -14,7 +14,7 @@ WindowActivation::WindowActivation(Deps deps, QObject* parent)
     : QObject(parent), deps_(std::move(deps)) {
     TimerSetFocus.setInterval(100);
     TimerSetFocus.setSingleShot(true);
-    connect(&TimerSetFocus, &QTimer::timeout, this, &WindowActivation::TimerSetFocus_Timer);
+    connect(&TimerSetFocus, &QTimer::timeout, this, &WindowActivation::onTimerSetFocus);
 }
 
 void WindowActivation::activationRequest() {
@@ -30,7 +30,7 @@ void WindowActivation::activationRequest() {
     TimerSetFocus.start();
 }
 
-void WindowActivation::TimerSetFocus_Timer() {
+void WindowActivation::onTimerSetFocus() {
     TimerSetFocus.stop();
     BringToForeground(&deps_.window);
 }

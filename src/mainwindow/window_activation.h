@@ -36,7 +36,7 @@ class WindowActivation : public QObject {
     // The activation request of a later instance: closes the voice dialog, shows the window
     // and brings it to the front shortly after (TimerSetFocus).
     void activationRequest();
-    void TimerSetFocus_Timer();
+    void onTimerSetFocus();
     // Tells the screen reader what has the focus now that the window is active again.
     void announceFocusedControl();
     void stop();

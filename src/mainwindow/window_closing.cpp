@@ -90,7 +90,7 @@ void WindowClosing::exitNow() {
     deps_.window.close();
 }
 
-void WindowClosing::mnuFileClose_Click() {
+void WindowClosing::fileClose() {
     LastTrayCommand = TrayIcon::kTrayExit;
     HideOnClose = false;
     deps_.window.close();

@@ -44,7 +44,7 @@ class WindowClosing : public QObject {
     // the end of the session. An exit question that is open is closed; its close then exits.
     void exitNow();
     // File > Exit and the exit button: exits without asking.
-    void mnuFileClose_Click();
+    void fileClose();
 
     void setHideOnClose(bool hide) { HideOnClose = hide; }
     // The tray menu's last command (TrayIcon::kTrayOpen, kTrayExit), 0 for none.

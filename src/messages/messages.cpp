@@ -11,7 +11,7 @@ namespace messages {
 
 Messages::Messages(Deps deps, QObject* parent) : QObject(parent), deps_(std::move(deps)) {
     Timer2.setInterval(500);
-    connect(&Timer2, &QTimer::timeout, this, &Messages::Timer2_Timer);
+    connect(&Timer2, &QTimer::timeout, this, &Messages::onTimer2);
 }
 
 void Messages::windowActivated() {
@@ -24,7 +24,7 @@ void Messages::windowDeactivated() {
     NewMessagesPending = false;
 }
 
-void Messages::Timer2_Timer() {
+void Messages::onTimer2() {
     if (!deps_.window.isVisible()) {
         return;
     }

@@ -35,7 +35,7 @@ class Messages : public QObject {
     void windowActivated();
     // The main window went to the background: news from now on are pending.
     void windowDeactivated();
-    void Timer2_Timer();
+    void onTimer2();
     // Reads the sent text aloud, or stops reading it.
     void CommandRead();
     void stop();

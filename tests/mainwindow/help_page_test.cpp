@@ -91,7 +91,7 @@ TEST_F(HelpPageTest, TheHelpPageOpensInTheViewerOrIsReported) {
         speech::InitCommon(preferences, registry, data);
         reader->calls.clear();
         desktop.opened.clear();
-        mainwindow::mnuHelpOpen_Click(preferences, &bridge);
+        mainwindow::openHelpPage(preferences, &bridge);
 
         EXPECT_EQ(reader->calls.contains(kHelpFailed), c.reported)
             << reader->calls.join('\n').toStdString();

@@ -73,7 +73,7 @@ TEST_F(MessagesTest, NewMessagesAreOfferedWhenTheWindowComesBack) {
                 QTest::keyClick(box, c.answer);
             }
         });
-        messages->Timer2_Timer();
+        messages->onTimer2();
         EXPECT_FALSE(messages->newsTimer().isActive());
         EXPECT_FALSE(messages->newMessagesPending());
         EXPECT_EQ(question, c.conversationOpen
@@ -87,7 +87,7 @@ TEST_F(MessagesTest, NewMessagesAreOfferedWhenTheWindowComesBack) {
 TEST_F(MessagesTest, NothingIsOfferedToAHiddenWindow) {
     messages->setNewMessagesPending(true);
     window.hide();
-    messages->Timer2_Timer();
+    messages->onTimer2();
     EXPECT_TRUE(messages->newMessagesPending());
     messages->windowDeactivated();
     messages->windowActivated();
