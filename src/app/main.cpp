@@ -203,7 +203,6 @@ int main(int argc, char** argv) {
     platform::SingleInstance instance;
 
     options.speech.transcript = transcript.get();
-    options.speech.soundFolder = speech::InstallPath(dataFolder) + QStringLiteral("sound/");
     mainwindow::frmMain::Deps deps{settings, registry, preferences, dataFolder, options.commandLine,
                                    nullptr,  nullptr,  &instance,   {}};
     deps.makeSpeech = [&]() {
