@@ -55,7 +55,16 @@ void frmMain::createBehaviours() {
     const auto exited = [this] { return exited_; };
     const MainWidgets& w = widgets_;
 
-    tray_ = std::make_unique<TrayIcon>(*this);
+    tray_ = std::make_unique<TrayIcon>(
+        TrayIcon::Deps{*this, *w.lstContact, [this] { view_->showWithStyle(); },
+                       [this] {
+                           if (contactList_) {
+                               contactList_->Commmad_ShowContacts();
+                           }
+                       },
+                       [this] { closing_->exitNow(); },
+                       [this](int command) { closing_->setLastTrayCommand(command); },
+                       [this] { closing_->setHideOnClose(true); }});
     view_ = std::make_unique<MainView>(
         MainView::Deps{*this, widgets_, deps_.settings, reader, [this] { return tray_->usable(); },
                        *menus_.mnuShowContacts, *menus_.mnuShowContactsChat});
@@ -134,23 +143,6 @@ void frmMain::connectCommands() {
     connect(w.PictRefresh, &QToolButton::clicked, menus_.mnuCallHangUp, &QAction::trigger);
     connect(w.PictOpen, &QToolButton::clicked, menus_.mnuMessageNew, &QAction::trigger);
     connect(w.PictRead, &QToolButton::clicked, menus_.mnuViewEvents, &QAction::trigger);
-
-    connect(tray_.get(), &TrayIcon::clicked, this, [this] {
-        view_->showWithStyle();
-        if (!widgets_.lstContact->isVisible() && contactList_) {
-            contactList_->Commmad_ShowContacts();
-        }
-        closing_->setHideOnClose(true);
-    });
-    connect(tray_.get(), &TrayIcon::menuChosen, this, [this](int command) {
-        closing_->setLastTrayCommand(command);
-        if (command == TrayIcon::kTrayOpen) {
-            view_->showWithStyle();
-        } else if (command == TrayIcon::kTrayExit) {
-            closing_->exitNow();
-        }
-        closing_->setHideOnClose(true);
-    });
 }
 
 void frmMain::runKeyCommand(KeyCommand command) {

@@ -9,11 +9,11 @@
 
 namespace mainwindow {
 
-TrayIcon::TrayIcon(QWidget& window, QObject* parent) : QObject(parent), window_(window) {}
+TrayIcon::TrayIcon(Deps deps, QObject* parent) : QObject(parent), deps_(std::move(deps)) {}
 
 bool TrayIcon::ShellTrayAdd() {
     if (!tray_) {
-        tray_ = new QSystemTrayIcon(window_.windowIcon(), this);
+        tray_ = new QSystemTrayIcon(deps_.window.windowIcon(), this);
         tray_->setObjectName(QStringLiteral("trayIcon"));
         // Queued: the icon reports a click from inside its own mouse handler, and the menu's
         // "Konec" removes the icon; the handler must have returned by then.
@@ -38,7 +38,7 @@ bool TrayIcon::ShellTrayAdd() {
 
 void TrayIcon::refreshIcon() {
     if (tray_) {
-        tray_->setIcon(window_.windowIcon());
+        tray_->setIcon(deps_.window.windowIcon());
         tray_->setToolTip(QString::fromLatin1(app::kCaption).left(63));
     }
 }
@@ -63,10 +63,14 @@ bool TrayIcon::usable() {
 
 void TrayIcon::trayCallback(int mouseMessage) {
     if (mouseMessage == kLeftButtonUp) {
-        emit clicked();
+        deps_.showWindow();
+        if (!deps_.lstContact.isVisible()) {
+            deps_.showContacts();
+        }
     } else if (mouseMessage == kRightButtonUp) {
         trayMenu();
     }
+    deps_.hideOnClose();
 }
 
 void TrayIcon::trayMenu() {
@@ -74,8 +78,8 @@ void TrayIcon::trayMenu() {
         return;
     }
     TrayMenuOpen = true;
-    window_.activateWindow();
-    QMenu menu(&window_);
+    deps_.window.activateWindow();
+    QMenu menu(&deps_.window);
     menu.setObjectName(QStringLiteral("trayMenu"));
     QAction* open = menu.addAction(QStringLiteral("Otevřít Dovrell"));
     open->setData(kTrayOpen);
@@ -85,7 +89,13 @@ void TrayIcon::trayMenu() {
     trayMenu_ = &menu;
     QAction* chosen = menu.exec(QCursor::pos());
     trayMenu_ = nullptr;
-    emit menuChosen(chosen ? chosen->data().toInt() : 0);
+    const int command = chosen ? chosen->data().toInt() : 0;
+    deps_.commandChosen(command);
+    if (command == kTrayOpen) {
+        deps_.showWindow();
+    } else if (command == kTrayExit) {
+        deps_.exitNow();
+    }
     TrayMenuOpen = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -9,11 +10,24 @@ class QWidget;
 namespace mainwindow {
 
 // The program's icon in the desktop's tray and its menu. A left click brings the window
-// back (clicked); a right click opens the menu "Otevřít Dovrell" / "Konec" (menuChosen).
-// Where the desktop has no tray the program runs on without one.
+// back with the contact list; a right click opens the menu "Otevřít Dovrell" / "Konec".
+// After either, a close of the window hides it again. Where the desktop has no tray the
+// program runs on without one.
 class TrayIcon : public QObject {
     Q_OBJECT
   public:
+    struct Deps {
+        QWidget& window;  // gives the icon; owns the menu
+        const QWidget& lstContact;
+        std::function<void()> showWindow;    // shown by the Style setting
+        std::function<void()> showContacts;  // the contact view, announced
+        std::function<void()> exitNow;
+        // The menu's command (kTrayOpen, kTrayExit, 0 for none), kept for the close decision.
+        std::function<void(int command)> commandChosen;
+        // The next close of the window hides it.
+        std::function<void()> hideOnClose;
+    };
+
     // The mouse messages of the icon, as trayCallback takes them.
     static constexpr int kLeftButtonUp = 514;
     static constexpr int kRightButtonUp = 517;
@@ -21,8 +35,7 @@ class TrayIcon : public QObject {
     static constexpr int kTrayOpen = 10;
     static constexpr int kTrayExit = 99;
 
-    // The icon takes the window's icon; `window` also owns the menu.
-    explicit TrayIcon(QWidget& window, QObject* parent = nullptr);
+    explicit TrayIcon(Deps deps, QObject* parent = nullptr);
 
     // Adds the icon; false where the desktop has no tray.
     bool ShellTrayAdd();
@@ -39,14 +52,10 @@ class TrayIcon : public QObject {
     QMenu* menu() const { return trayMenu_; }
     bool menuOpen() const { return TrayMenuOpen; }
 
-  signals:
-    void clicked();
-    void menuChosen(int command);
-
   private:
     void trayMenu();
 
-    QWidget& window_;
+    Deps deps_;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     bool TrayMenuOpen = false;
