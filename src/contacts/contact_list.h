@@ -108,9 +108,11 @@ class ContactList : public QObject {
     // The per-contact action menu while it is open (tests answer it), else null.
     QWidget* actionMenu() const { return actionMenu_; }
 
-    bool BackgroundRefresh = false;
-    bool SuppressAnnouncement = false;
-    bool SkipFocusAnnouncement = false;
+    // A refresh while the window is away: the list is filled without being shown or
+    // selected in, and the selection is remembered for when the window comes back.
+    void setBackgroundRefresh(bool background) { BackgroundRefresh = background; }
+    // The action menu was opened: the list's next focus is not announced.
+    bool skipsFocusAnnouncement() const { return SkipFocusAnnouncement; }
 
   signals:
     // The user chose an action for the contact with `handle` in its action menu.
@@ -135,6 +137,9 @@ class ContactList : public QObject {
     contacts::HandleIndex byHandle_;
     QStringList shownItems_;  // the texts last given to the list, row by row
     QString ReselectContact;  // the text a background refresh could not select again
+    bool BackgroundRefresh = false;
+    bool SuppressAnnouncement = false;  // the next selection change is the program's own
+    bool SkipFocusAnnouncement = false;
 };
 
 }  // namespace contacts

@@ -286,9 +286,9 @@ TEST_F(ContactListTest, MovingIsAnnouncedButRefreshesAreNot) {
     EXPECT_EQ(announced(), QStringList{"Jana Nováková Online Těším se"});
 
     // In the background the selection is left alone and remembered for later.
-    list->BackgroundRefresh = true;
+    list->setBackgroundRefresh(true);
     list->RefreshKeepingSelection();
-    list->BackgroundRefresh = false;
+    list->setBackgroundRefresh(false);
     // When the window comes back to a list left without selection, the contact is selected
     // again and said.
     lstContact.setCurrentRow(-1);
@@ -387,7 +387,7 @@ TEST_F(ContactListTest, ActionMenuFitsTheContact) {
         const int row = rowOf(QString::fromUtf8(c.item));
         ASSERT_GE(row, 0);
         EXPECT_EQ(actionMenu(row, c.keys), c.answers);
-        EXPECT_TRUE(list->SkipFocusAnnouncement);
+        EXPECT_TRUE(list->skipsFocusAnnouncement());
         if (c.action < 0) {
             EXPECT_TRUE(chosen.isEmpty());
         } else {

@@ -430,9 +430,9 @@ TEST_F(MainWindowTest, ActivationAnnouncesTheFocusedContact) {
     // A refresh while the window was away remembers the selected contact and leaves the
     // list without selection.
     lstContact()->setCurrentRow(1);
-    window->contactList()->BackgroundRefresh = true;
+    window->contactList()->setBackgroundRefresh(true);
     window->contactList()->RefreshKeepingSelection();
-    window->contactList()->BackgroundRefresh = false;
+    window->contactList()->setBackgroundRefresh(false);
     lstContact()->setCurrentRow(-1);
     reader->calls.clear();
     QEvent activation(QEvent::ActivationChange);
