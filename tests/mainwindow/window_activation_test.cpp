@@ -8,13 +8,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/csetting.h"
-#include "platform/registry.h"
-#include "speech/common_preferences.h"
 #include "speech/speech_output.h"
 #include "support/qt_printers.h"
-#include "support/recording_reader.h"
-#include "support/temp_config_home.h"
+#include "support/silent_speech.h"
 
 namespace {
 
@@ -24,20 +20,14 @@ using mainwindow::WindowActivation;
 // silent speech output (the voice dialog is real) and a recording reader.
 class WindowActivationTest : public ::testing::Test {
   protected:
-    WindowActivationTest() : registry(home.filePath(QStringLiteral("registry.reg"))) {
-        speech::SpeechOptions options;
-        options.reader = options.engine = options.sound = QStringLiteral("silent");
-        speech = std::make_unique<speech::SpeechOutput>(options, settings, registry, preferences);
-        speech->bridge().setReader(std::make_unique<RecordingReader>());
+    WindowActivationTest() {
         window.setWindowTitle(QStringLiteral("Pellamor"));
         window.resize(400, 300);
     }
 
-    TempConfigHome home;
-    platform::Registry registry;
-    speech::CommonPreferences preferences;
-    app::cSetting settings{app::cSetting::Hooks{}};
-    std::unique_ptr<speech::SpeechOutput> speech;
+    SilentSpeech output;
+    speech::SpeechOutput* speech = output.speech.get();
+    speech::CommonPreferences& preferences = output.preferences;
     QWidget window;
     QListWidget* lstContact = new QListWidget(&window);
     QListWidget* lstOpenContact = new QListWidget(&window);
@@ -45,7 +35,7 @@ class WindowActivationTest : public ::testing::Test {
     QPlainTextEdit* txtInfo = new QPlainTextEdit(&window);
     int showRequests = 0;
     WindowActivation activation{WindowActivation::Deps{
-        window, [this] { return speech.get(); },
+        window, [this] { return speech; },
         [this] {
             ++showRequests;
             window.show();

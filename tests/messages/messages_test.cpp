@@ -9,36 +9,26 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/csetting.h"
 #include "dialogs/frm_msg12.h"
-#include "platform/registry.h"
-#include "speech/common_preferences.h"
 #include "speech/speech_output.h"
 #include "support/qt_printers.h"
-#include "support/recording_reader.h"
-#include "support/temp_config_home.h"
+#include "support/silent_speech.h"
 
 namespace {
 
 class MessagesTest : public ::testing::Test {
   protected:
-    MessagesTest() : registry(home.filePath(QStringLiteral("registry.reg"))) {
-        speech::SpeechOptions options;
-        options.reader = options.engine = options.sound = QStringLiteral("silent");
-        speech = std::make_unique<speech::SpeechOutput>(options, settings, registry, preferences);
-        speech->bridge().setReader(std::make_unique<RecordingReader>());
+    MessagesTest() {
         window.setWindowTitle(QStringLiteral("Pellamor"));
         messages = std::make_unique<messages::Messages>(
-            messages::Messages::Deps{[this] { return speech.get(); }, preferences, window,
+            messages::Messages::Deps{[this] { return speech; }, preferences, window,
                                      txtInfoReceived, txtInfo, [this] { ++eventsShown; }});
         window.show();
     }
 
-    TempConfigHome home;
-    platform::Registry registry;
-    speech::CommonPreferences preferences;
-    app::cSetting settings{app::cSetting::Hooks{}};
-    std::unique_ptr<speech::SpeechOutput> speech;
+    SilentSpeech output;
+    speech::SpeechOutput* speech = output.speech.get();
+    speech::CommonPreferences& preferences = output.preferences;
     QWidget window;
     QPlainTextEdit txtInfoReceived{&window};
     QPlainTextEdit txtInfo{&window};
