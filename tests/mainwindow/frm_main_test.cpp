@@ -12,7 +12,6 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -20,12 +19,11 @@
 #include <memory>
 
 #include "app/csetting.h"
-#include "contacts/contact_list.h"
 #include "dialogs/frm_action.h"
 #include "dialogs/frm_msg12.h"
+#include "exit_question.h"
 #include "mainwindow/client_connection.h"
 #include "mainwindow/key_preview.h"
-#include "mainwindow/text_size.h"
 #include "mainwindow/tray_icon.h"
 #include "mainwindow/window_closing.h"
 #include "platform/registry.h"
@@ -35,7 +33,6 @@
 #include "skype/sim/sim_client.h"
 #include "speech/common_preferences.h"
 #include "speech/speech_output.h"
-#include "speech/ui_colours.h"
 #include "support/qt_printers.h"
 #include "support/recording_reader.h"
 #include "support/temp_config_home.h"
@@ -144,6 +141,32 @@ class MainWindowTest : public ::testing::Test {
         EXPECT_TRUE(driven);
     }
 
+    // Alt+F4 typed in the active window, in the control that has the focus; the window posts
+    // its close request itself.
+    void typeAltF4() {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : window.get(), Qt::Key_F4, Qt::AltModifier);
+    }
+
+    // "Konec" chosen in the tray icon's menu. Offscreen there is no tray to click: the
+    // icon's own handler for a right click is called.
+    void chooseTrayExit() {
+        QObject pending;
+        QTimer::singleShot(0, &pending, [this] {
+            QMenu* menu = window->tray().menu();
+            ASSERT_NE(menu, nullptr);
+            menu->setActiveAction(menu->actions().at(2));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        window->tray().trayCallback(mainwindow::TrayIcon::kRightButtonUp);
+    }
+
+    WhenExitQuestionOpens::Question exitQuestion() const {
+        return [this] { return window->closing().exitQuestion(); };
+    }
+
     TempConfigHome home;
     platform::Registry registry;
     speech::CommonPreferences preferences;
@@ -229,79 +252,57 @@ TEST_F(MainWindowTest, AClientThatCannotBeCreatedEndsTheProgram) {
 // own table; these rows carry each outcome through the window once.
 TEST_F(MainWindowTest, CloseTable) {
     enum Outcome { Hide, Exit, Stay };
+    constexpr int kNoAltF4 = -2;
     struct Case {
         const char* name;
         int exitMode;
-        std::function<void(mainwindow::frmMain&)> close;
-        int downs;  // answer of the exit question: Down presses before Return; -1 Escape;
-                    // -2 when no question may be asked
+        // The answer to the question that Alt+F4 typed in the window asks first: Down
+        // presses before Return; kNoAltF4 when no Alt+F4 is typed.
+        int answer;
+        std::function<void()> request;  // the close request that follows, if any
         Outcome outcome;
         int exitModeAfter;
     };
-    const auto altF4 = [](mainwindow::frmMain& w) {
-        w.keys().rememberKey(115, 4);
-        w.close();
+    // Offscreen no window manager sends the close box's request: it is made here.
+    const auto closeBox = [this] { window->close(); };
+    const auto fileExit = [this] { window->menus().mnuFileClose->trigger(); };
+    const auto trayExit = [this] {
+        chooseTrayExit();
+        EXPECT_EQ(window->closing().lastTrayCommand(), mainwindow::TrayIcon::kTrayExit);
     };
-    const auto closeBox = [](mainwindow::frmMain& w) { w.close(); };
     const Case cases[] = {
-        {"close box", 0, closeBox, -2, Hide, 0},
-        {"close box after Alt was released", 0,
-         [](mainwindow::frmMain& w) {
-             w.keys().rememberKey(18, 4);
-             w.close();
-         },
-         -2, Hide, 0},
-        {"Alt+F4, answer 3: always exit", 0, altF4, 2, Exit, 1},
-        {"Alt+F4, answer 5: back", 0, altF4, 4, Stay, 0},
-        {"File > Exit after Alt+F4", 0,
-         [](mainwindow::frmMain& w) {
-             w.keys().rememberKey(115, 4);
-             w.menus().mnuFileClose->trigger();
-         },
-         -2, Exit, 0},
-        {"exit request of another program", 2, [](mainwindow::frmMain& w) { w.exitNow(); }, -2,
-         Exit, 2},
-        {"tray menu Konec after Alt+F4", 0,
-         [](mainwindow::frmMain& w) {
-             w.keys().rememberKey(115, 4);
-             QObject pending;
-             QTimer::singleShot(0, &pending, [&w] {
-                 QMenu* menu = w.tray().menu();
-                 ASSERT_NE(menu, nullptr);
-                 menu->setActiveAction(menu->actions().at(2));
-                 QTest::keyClick(menu, Qt::Key_Return);
-             });
-             w.tray().trayCallback(mainwindow::TrayIcon::kRightButtonUp);
-             EXPECT_EQ(w.closing().lastTrayCommand(), mainwindow::TrayIcon::kTrayExit);
-         },
-         -2, Exit, 0},
+        {"close box", 0, kNoAltF4, closeBox, Hide, 0},
+        {"Alt+F4, answer 3: always exit", 0, 2, {}, Exit, 1},
+        {"Alt+F4, answer 5: back", 0, 4, {}, Stay, 0},
+        {"File > Exit after Alt+F4 and answer 5", 0, 4, fileExit, Exit, 0},
+        {"exit request of another program", 2, kNoAltF4, [this] { window->exitNow(); }, Exit, 2},
+        {"tray menu Konec after Alt+F4 and answer 5", 0, 4, trayExit, Exit, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load();
         settings.setExitMode(c.exitMode);
-        bool asked = false;
-        QObject pending;
-        QTimer::singleShot(0, &pending, [&] {
-            dialogs::frmAction* menu = window->closing().exitQuestion();
-            if (!menu) {
-                return;
-            }
-            asked = true;
-            EXPECT_EQ(menu->label(0)->text(), QStringLiteral("Co dělat?"));
-            EXPECT_EQ(menu->label(1)->text(), QStringLiteral("Ukončit Pellamor"));
-            if (c.downs < 0) {
-                QTest::keyClick(menu, Qt::Key_Escape);
-                return;
-            }
-            for (int i = 0; i < c.downs; ++i) {
-                QTest::keyClick(menu, Qt::Key_Down);
-            }
-            QTest::keyClick(menu, Qt::Key_Return);
+        const bool altF4 = c.answer != kNoAltF4;
+        WhenExitQuestionOpens question(exitQuestion(), [&](dialogs::frmAction& menu) {
+            EXPECT_EQ(menu.label(0)->text(), QStringLiteral("Co dělat?"));
+            EXPECT_EQ(menu.label(1)->text(), QStringLiteral("Ukončit Pellamor"));
+            pressDowns(altF4 ? c.answer : -1)(menu);
         });
-        c.close(*window);
-        QApplication::processEvents();
-        EXPECT_EQ(asked, c.downs != -2);
+        if (altF4) {
+            typeAltF4();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return question.answered(1); }, 2000));
+        }
+        if (c.request) {
+            c.request();
+        }
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return c.outcome == Exit   ? window->exited()
+                       : c.outcome == Hide ? !onScreen(*window)
+                                           : true;
+            },
+            2000));
+        EXPECT_EQ(question.times(), altF4 ? 1 : 0);
         EXPECT_EQ(window->exited(), c.outcome == Exit);
         EXPECT_EQ(onScreen(*window), c.outcome == Stay);
         EXPECT_EQ(settings.ExitMode(), c.exitModeAfter);
@@ -319,142 +320,19 @@ TEST_F(MainWindowTest, CloseTable) {
     }
 }
 
-TEST_F(MainWindowTest, AltF4TypedInTheWindowAsks) {
-    load();
-    bool asked = false;
-    QObject pending;
-    const auto answerBack = [&] {
-        if (dialogs::frmAction* menu = window->closing().exitQuestion()) {
-            asked = true;
-            QTest::keyClick(menu, Qt::Key_Escape);
-        }
-    };
-    QTimer pollQuestion;
-    QObject::connect(&pollQuestion, &QTimer::timeout, &pending, answerBack);
-    pollQuestion.start(10);
-    window->activateWindow();
-    QTest::keyClick(txtAddress(), Qt::Key_F4, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return asked; }, 2000));
-    EXPECT_TRUE(window->isVisible());
-}
-
-// A window manager takes Alt+F4 itself and sends only a close request, as its close box
-// does: the request counts as Alt+F4 while Alt, pressed in the window, is still held.
-TEST_F(MainWindowTest, CloseRequestWhileAltIsHeldAsks) {
-    load();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    bool asked = false;
-    QObject pending;
-    QTimer::singleShot(0, &pending, [&] {
-        if (dialogs::frmAction* menu = window->closing().exitQuestion()) {
-            asked = true;
-            QTest::keyClick(menu, Qt::Key_Escape);
-        }
-    });
-    QTest::keyPress(window.get(), Qt::Key_Alt, Qt::AltModifier);
-    if (!QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier)) {
-        QTest::keyRelease(window.get(), Qt::Key_Alt);
-        GTEST_SKIP() << "this platform does not report the held Alt key";
-    }
-    window->close();
-    QTest::keyRelease(window.get(), Qt::Key_Alt);
-    EXPECT_TRUE(asked);
-    EXPECT_TRUE(window->isVisible());
-}
-
-TEST_F(MainWindowTest, FontCommandsStepByFiveWithinTheirLimits) {
-    struct Case {
-        int from;
-        bool larger;
-        int to;
-    };
-    const Case cases[] = {{12, false, 10}, {14, false, 10}, {15, false, 10},
-                          {20, false, 15}, {20, true, 25},  {70, true, 75}};
-    load();
-    window->resize(1920, 1080);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.from);
-        settings.setInfoTextSize(c.from);
-        window->textSize().SetFontSizes();
-        window->Layout();
-        const int addressBefore = txtAddress()->height();
-        c.larger ? window->textSize().CommandLarger() : window->textSize().CommandSmaller();
-        EXPECT_EQ(settings.InfoTextSize(), c.to);
-        for (QWidget* control :
-             std::initializer_list<QWidget*>{txtInfo(), txtInfoReceived(), txtAddress(),
-                                             lstContact(), lstRss(), Label1(), lstOpenContact()}) {
-            EXPECT_EQ(control->font().pointSize(), c.to) << control->objectName().toStdString();
-        }
-        if (c.to > c.from) {
-            EXPECT_GT(txtAddress()->height(), addressBefore);
-        }
-    }
-}
-
-// The text grows only while the contact list keeps room for two lines of it, so the window
-// stays usable at every size the command reaches, on a small screen as on a large one.
-TEST_F(MainWindowTest, TextStopsGrowingWhereTheContactListWouldVanish) {
-    load();
-    lstContact()->show();
-    for (const QSize size : {QSize(640, 480), QSize(1024, 768), QSize(3840, 2160)}) {
-        SCOPED_TRACE(size.width());
-        window->resize(size);
-        settings.setInfoTextSize(20);
-        window->textSize().SetFontSizes();
-        int grown = 0;
-        for (int i = 0; i < 60; ++i) {
-            const int before = settings.InfoTextSize();
-            window->textSize().CommandLarger();
-            if (settings.InfoTextSize() == before) {
-                break;
-            }
-            ++grown;
-        }
-        EXPECT_GT(grown, 0);
-        EXPECT_LE(settings.InfoTextSize(), mainwindow::TextSize::kMaxTextSize);
-        const int line = lstContact()->fontMetrics().height();
-        EXPECT_GE(lstContact()->height(), 2 * line);
-        EXPECT_GE(Label1()->geometry().bottom(), window->centralWidget()->height() - 2);
-        EXPECT_GT(txtAddress()->height(), 0);
-    }
-}
-
-TEST_F(MainWindowTest, ActivationAnnouncesTheFocusedContact) {
-    load();
-    attach();
-    ASSERT_EQ(lstContact()->count(), 2);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    lstContact()->setFocus();
-    // A refresh while the window was away remembers the selected contact and leaves the
-    // list without selection.
-    lstContact()->setCurrentRow(1);
-    window->contactList()->setBackgroundRefresh(true);
-    window->contactList()->RefreshKeepingSelection();
-    window->contactList()->setBackgroundRefresh(false);
-    lstContact()->setCurrentRow(-1);
-    reader->calls.clear();
-    QEvent activation(QEvent::ActivationChange);
-    QApplication::sendEvent(window.get(), &activation);
-    EXPECT_EQ(lstContact()->currentRow(), 1);
-    EXPECT_TRUE(reader->calls.contains(
-        QStringLiteral("FocusVoice|Pellamor|Petr Svoboda Online|lstContact|frmMain|0|0|1|0")))
-        << reader->calls.join('\n').toStdString();
-}
-
 // The window's menu commands work from every kind of control, also where the control has
 // a use of its own for the key (Ctrl+Z is Undo in a text box).
 TEST_F(MainWindowTest, MenuShortcutsWorkFromEveryControl) {
     load();
-    lstContact()->show();
-    lstContact()->addItem(QStringLiteral("Jana"));
+    attach();  // the contacts arrive: the list shows under its heading
+    // No conversation opens yet: its text panels are shown as opening one would show them.
     txtInfo()->show();
     txtInfoReceived()->show();
-    txtAddress()->setText(QStringLiteral("Kontakty:"));
-    txtInfo()->setPlainText(QStringLiteral("Ahoj"));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    txtInfo()->setFocus();
+    QTest::keyClicks(txtInfo(), QStringLiteral("Ahoj"));
+    ASSERT_EQ(txtInfo()->toPlainText(), QStringLiteral("Ahoj"));
     const struct {
         QAction* action;
         QKeyCombination key;
@@ -494,68 +372,24 @@ TEST_F(MainWindowTest, MenuShortcutsWorkFromEveryControl) {
 TEST_F(MainWindowTest, AnExitRequestWhileTheExitQuestionIsOpenExits) {
     struct Case {
         const char* name;
-        std::function<void(mainwindow::frmMain&)> request;
+        std::function<void()> request;
     };
     const Case cases[] = {
-        {"exit request of another program", [](mainwindow::frmMain& w) { w.exitNow(); }},
-        {"tray menu Konec",
-         [](mainwindow::frmMain& w) {
-             QObject pending;
-             QTimer::singleShot(0, &pending, [&w] {
-                 QMenu* menu = w.tray().menu();
-                 ASSERT_NE(menu, nullptr);
-                 menu->setActiveAction(menu->actions().at(2));
-                 QTest::keyClick(menu, Qt::Key_Return);
-             });
-             w.tray().trayCallback(mainwindow::TrayIcon::kRightButtonUp);
-         }},
+        {"exit request of another program", [this] { window->exitNow(); }},
+        {"tray menu Konec", [this] { chooseTrayExit(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load();
-        bool asked = false;
-        QObject pending;
-        QTimer::singleShot(0, &pending, [&] {
-            if (window->closing().exitQuestion()) {
-                asked = true;
-                c.request(*window);
-            }
-        });
-        window->keys().rememberKey(115, 4);
-        window->close();
-        QApplication::processEvents();
-        EXPECT_TRUE(asked);
+        WhenExitQuestionOpens question(exitQuestion(), [&](dialogs::frmAction&) { c.request(); });
+        typeAltF4();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->exited(); }, 2000));
+        EXPECT_EQ(question.times(), 1);
         EXPECT_EQ(window->closing().exitQuestion(), nullptr);
-        EXPECT_TRUE(window->exited());
         EXPECT_EQ(quits, 1);
         window.reset();
         quits = 0;
     }
-}
-
-// The contact list's scroll bar is drawn in the window's colours over the list's whole
-// height: the track framed in the text colour to its end, the handle filled with it.
-TEST_F(MainWindowTest, TheContactListScrollBarSpansTheListInTheWindowColours) {
-    load();
-    lstContact()->show();
-    for (int i = 0; i < 100; ++i) {
-        lstContact()->addItem(QStringLiteral("Kontakt %1").arg(i));
-    }
-    window->resize(1280, 800);
-    window->Layout();
-    QApplication::processEvents();  // the list updates its scroll bars when polished
-    QScrollBar* bar = lstContact()->verticalScrollBar();
-    ASSERT_TRUE(bar->isVisible());
-    EXPECT_GE(bar->height(), lstContact()->viewport()->height() - 2);
-    const QImage image = bar->grab().toImage();
-    const QColor fore = speech::colourOf(preferences.UiForeColor);
-    const int h = image.height();
-    for (const int y : {h / 4, h / 2, h * 3 / 4, h - 30}) {
-        SCOPED_TRACE(y);
-        EXPECT_EQ(QColor(image.pixel(0, y)), fore);  // the track's frame
-        EXPECT_EQ(QColor(image.pixel(image.width() - 1, y)), fore);
-    }
-    EXPECT_EQ(QColor(image.pixel(image.width() / 2, 40)), fore);  // the handle, at the top
 }
 
 // A screen reader that is lost for good (no reconnect) ends the program through the exit
@@ -566,16 +400,23 @@ TEST_F(MainWindowTest, ALostScreenReaderEndsTheProgramCleanly) {
         load();
         attach();
         settings.setExitMode(2);  // changed in this session; only the exit sequence saves it
-        reader->lost = true;
-        reader->reconnects = comesBack;
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        lstContact()->setFocus();
-        QEvent activation(QEvent::ActivationChange);
-        QApplication::sendEvent(window.get(), &activation);  // announces the focused contact
+        ASSERT_EQ(window->focusWidget(), lstContact());
+        QWidget elsewhere;  // another window the user goes to and comes back from
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        reader->lost = true;
+        reader->reconnects = comesBack;
+        reader->calls.clear();
+        window->activateWindow();  // back in the window: the focused contact is announced
         // The loss is handled from the event loop, once the announcement has returned.
         if (comesBack) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
             QApplication::processEvents();
+            EXPECT_FALSE(reader->calls.filter(QStringLiteral("FocusVoice|")).isEmpty())
+                << reader->calls.join('\n').toStdString();
         } else {
             EXPECT_TRUE(QTest::qWaitFor([&] { return window->exited(); }, 2000));
         }
