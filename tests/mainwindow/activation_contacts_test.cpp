@@ -12,14 +12,13 @@
 #include "contacts/contact_list.h"
 #include "mainwindow/main_widgets.h"
 #include "mainwindow/window_activation.h"
-#include "platform/registry.h"
 #include "skype/sim/scenario.h"
 #include "skype/sim/sim_client.h"
 #include "speech/common_preferences.h"
 #include "speech/speech_output.h"
 #include "support/qt_printers.h"
 #include "support/recording_reader.h"
-#include "support/temp_config_home.h"
+#include "support/silent_speech.h"
 
 namespace {
 
@@ -34,13 +33,7 @@ const char* const kTwoContacts = R"({
 // attached simulated client, a silent speech output and a recording screen reader.
 class ActivationWithContactsTest : public ::testing::Test {
   protected:
-    ActivationWithContactsTest() : registry(home.filePath(QStringLiteral("registry.reg"))) {
-        speech::SpeechOptions options;
-        options.reader = options.engine = options.sound = QStringLiteral("silent");
-        speech = std::make_unique<speech::SpeechOutput>(options, settings, registry, preferences);
-        auto recording = std::make_unique<RecordingReader>();
-        reader = recording.get();
-        speech->bridge().setReader(std::move(recording));
+    ActivationWithContactsTest() {
         settings.setShowContactsFilter(1);  // all contacts, as in a new settings file
         client.setDelayScale(0.0);
         client.AttachClient(8, false);
@@ -64,19 +57,18 @@ class ActivationWithContactsTest : public ::testing::Test {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    TempConfigHome home;
-    platform::Registry registry;
-    speech::CommonPreferences preferences;
-    app::cSetting settings{app::cSetting::Hooks{}};
-    std::unique_ptr<speech::SpeechOutput> speech;
-    RecordingReader* reader = nullptr;
+    SilentSpeech output;
+    speech::SpeechOutput* speech = output.speech.get();
+    speech::CommonPreferences& preferences = output.preferences;
+    app::cSetting& settings = output.settings;
+    RecordingReader* reader = output.reader;
     skype::sim::SimClient client{skype::sim::parseScenario(kTwoContacts, QStringLiteral("test")),
                                  nullptr};
     QMainWindow window;
     mainwindow::MainWidgets widgets = mainwindow::createMainWidgets(window);
     std::unique_ptr<contacts::ContactList> list;
     mainwindow::WindowActivation activation{mainwindow::WindowActivation::Deps{
-        window, [this] { return speech.get(); }, [this] { window.show(); }, *widgets.lstContact,
+        window, [this] { return speech; }, [this] { window.show(); }, *widgets.lstContact,
         *widgets.lstOpenContact, *widgets.txtInfoReceived, *widgets.txtInfo,
         [this] { return list->activationText(); }}};
 };
