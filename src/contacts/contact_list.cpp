@@ -271,7 +271,8 @@ void ContactList::AnnounceSelectedContact() {
     }
     const QString value =
         w_.lstContact->count() > 0 ? GetContactItemString() : QStringLiteral("prázdný seznam");
-    deps_.reader.ReaderFocusVoice(QString(), value, w_.lstContact, w_.window, -2, false, false, 0);
+    deps_.reader.ReaderFocusVoice(QString(), value, w_.lstContact, w_.window,
+                                  speech::kRoleContactList, false, false, 0);
 }
 
 void ContactList::Commmad_ShowContacts() {
@@ -363,7 +364,7 @@ void ContactList::lstContact_GotFocus() {
     }
     if (w_.window && w_.window->isVisible() && w_.lstContact->count() > 0) {
         deps_.reader.ReaderFocusVoice(QString(), GetContactItemString(), w_.lstContact, w_.window,
-                                      0, true, true, 0);
+                                      speech::kRoleOfControl, true, true, 0);
     }
 }
 

@@ -146,7 +146,7 @@ bool frmMsg12::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusIn:
             platform::step([&] {
                 bridge_.ReaderFocusVoice(windowTitle(), txtMessage->toPlainText(), txtMessage, this,
-                                         0, false, true, 0);
+                                         speech::kRoleOfControl, false, true, 0);
             });
             return false;
         case QEvent::KeyPress:

@@ -55,8 +55,8 @@ void WindowActivation::announceFocusedControl() {
     } else {
         return;
     }
-    speech->bridge().ReaderFocusVoice(deps_.window.windowTitle(), value, focus, &deps_.window, 0,
-                                      false, true, 0);
+    speech->bridge().ReaderFocusVoice(deps_.window.windowTitle(), value, focus, &deps_.window,
+                                      speech::kRoleOfControl, false, true, 0);
 }
 
 void WindowActivation::stop() {

@@ -42,6 +42,12 @@ constexpr qint32 kWindowMenu = 34;      // the window is the action menu
 constexpr qint32 kHelpTextParam = 1;    // kVoiceHelpText's only param; no backend reads it
 constexpr qint32 kKeyHandlerParam = 1;  // kVoiceKeyHandler's only param; no backend reads it
 
+// FocusVoice roles.
+constexpr qint32 kRoleOfControl = 0;     // the reader names the role by the control's kind
+constexpr qint32 kRoleListItem = 34;     // an item of a list
+constexpr qint32 kRoleTab = 37;          // a page tab ("záložka")
+constexpr qint32 kRoleContactList = -2;  // the contact list's own announcement: no role word
+
 // Whether Voice with `action` speaks, asks about or silences speech, and so needs the
 // connection to the screen reader.
 constexpr bool voiceNeedsConnection(qint32 action) {

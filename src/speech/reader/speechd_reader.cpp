@@ -262,10 +262,10 @@ const char* roleWordByClass(QObject* control) {
 }  // namespace
 
 QString focusRoleWord(QObject* control, qint32 role) {
-    if (role == 37) {
+    if (role == kRoleTab) {
         return QStringLiteral("záložka");
     }
-    if (role == 0 && control) {
+    if (role == kRoleOfControl && control) {
         if (const char* word = roleWordByClass(control)) {
             return QString::fromUtf8(word);
         }

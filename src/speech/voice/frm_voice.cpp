@@ -238,7 +238,8 @@ void frmVoice::announceFocus(QWidget* control) {
         return;
     }
     step([&] {
-        deps_.reader.ReaderFocusVoice(label->text(), value, control, this, 0, true, true, 0);
+        deps_.reader.ReaderFocusVoice(label->text(), value, control, this, speech::kRoleOfControl,
+                                      true, true, 0);
     });
 }
 
