@@ -13,7 +13,6 @@ class Calls : public QObject {
     explicit Calls(QObject* parent = nullptr);
 
     void stop();
-    const QTimer& callTimer() const { return TimerCall; }
 
   private:
     QTimer TimerCall;

@@ -88,6 +88,14 @@ QString specialStatusText(qint32 status) {
 
 }  // namespace
 
+void tickContactFilter(const std::array<QAction*, 4>& filters, int n) {
+    for (size_t i = 0; i < filters.size(); ++i) {
+        if (filters.at(i)) {
+            filters.at(i)->setChecked(static_cast<int>(i) + 1 == n);
+        }
+    }
+}
+
 ContactList::ContactList(Widgets widgets, Deps deps, QObject* parent)
     : QObject(parent), w_(widgets), deps_(std::move(deps)) {
     w_.lstContact->installEventFilter(this);
@@ -304,11 +312,7 @@ void ContactList::chooseFilter(int n) {
             return;
         }
     }
-    for (size_t i = 0; i < w_.filters.size(); ++i) {
-        if (w_.filters.at(i)) {
-            w_.filters.at(i)->setChecked(static_cast<int>(i) + 1 == n);
-        }
-    }
+    tickContactFilter(w_.filters, n);
     deps_.settings.setShowContactsFilter(n);
     Command_ApplyContactFilter(true);
 }

@@ -35,6 +35,9 @@ namespace contacts {
 // The heading of the contact view.
 inline const QString kContactsHeading = QStringLiteral("Kontakty:");
 
+// Ticks the View menu's filter item `n` (1..4) alone; `filters` may hold null items.
+void tickContactFilter(const std::array<QAction*, 4>& filters, int n);
+
 // The contact list: gathers the client's contacts into records, orders and filters them
 // for the view chosen in the View menu, fills the list box, keeps its selection, says what
 // is selected and offers each contact's actions in the spoken action menu.

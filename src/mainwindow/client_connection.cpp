@@ -42,9 +42,9 @@ ClientConnection::~ClientConnection() = default;
 void ClientConnection::ConnectToClient() {
     try {
         oSkype_ = deps_.makeClient();
-        QString version;
-        platform::step([&] { version = oSkype_->ClientVersion(); });
-        if (!clientRunning(version)) {
+        ClientVersionText.clear();
+        platform::step([&] { ClientVersionText = oSkype_->ClientVersion(); });
+        if (!clientRunning(ClientVersionText)) {
             oSkype_->ClientApp()->StartClient(true, false);
         }
         if (oSkype_) {

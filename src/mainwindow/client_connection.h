@@ -44,6 +44,8 @@ class ClientConnection : public QObject {
 
     skype::Client* client() const { return oSkype_.get(); }
     bool connected() const { return ClientConnected; }
+    // The client's version text, as read when connecting (empty when it gave none).
+    const QString& clientVersion() const { return ClientVersionText; }
     const QTimer& attachTimer() const { return Timer1; }
 
     // The program's command line; only "/h" (started hidden: the prompts are not spoken) is
@@ -71,6 +73,7 @@ class ClientConnection : public QObject {
     std::unique_ptr<skype::Client> oSkype_;
     QTimer Timer1;
     QString CommandLine;
+    QString ClientVersionText;
     bool ClientConnected = false;
     int AttachAttempts = 0;
 };

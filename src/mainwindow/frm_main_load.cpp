@@ -11,6 +11,8 @@
 #include "app/csetting.h"
 #include "app/program_caption.h"
 #include "app/settings_path.h"
+#include "contacts/contact_list.h"
+#include "dialogs/menu_style.h"
 #include "mainwindow/client_connection.h"
 #include "mainwindow/control_placement.h"
 #include "mainwindow/frm_main.h"
@@ -45,7 +47,7 @@ bool frmMain::Form_Load() {
     using platform::step;
     debugLine(QStringLiteral("0.0"));
 
-    // 1. Key preview, the sound folder, the window marks.
+    // 1. Key preview, the window marks.
     qApp->installEventFilter(keys_.get());
     platform::setWindowUserData(this, kUserData);
     const MainWidgets& w = widgets_;
@@ -113,7 +115,7 @@ bool frmMain::Form_Load() {
     debugLine(QStringLiteral("2"));
 
     // 6. Large menus; one layout pass.
-    step([&] { applyMenuStyle(*menuBar(), deps_.preferences); });
+    step([&] { dialogs::applyMenuStyle(*menuBar(), deps_.preferences); });
     view_->fitToScreen();
     resize(width(), height() + 200 / 15);
     resize(width(), height() - 200 / 15);
@@ -142,11 +144,7 @@ bool frmMain::Form_Load() {
     debugLine(QStringLiteral("3"));
 
     // 10. The contact filter's tick, the font sizes.
-    const std::array<QAction*, 4> filters = menus_.contactFilters();
-    const int filter = deps_.settings.ShowContactsFilter();
-    for (size_t i = 0; i < filters.size(); ++i) {
-        filters.at(i)->setChecked(static_cast<int>(i) + 1 == filter);
-    }
+    contacts::tickContactFilter(menus_.contactFilters(), deps_.settings.ShowContactsFilter());
     w.lstOpenContact->hide();
     textSize_->SetFontSizes();
 

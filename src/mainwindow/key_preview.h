@@ -32,7 +32,6 @@ class KeyPreview : public QObject {
 
     // The last key that went down in the window, as the close decision reads it.
     int lastKeyCode() const { return LastKeyCode; }
-    int lastShift() const { return LastShift; }
     void rememberKey(int keyCode, int shift);
     void forgetKey() { rememberKey(0, 0); }
 

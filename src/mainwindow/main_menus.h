@@ -6,10 +6,6 @@ class QAction;
 class QMenu;
 class QMenuBar;
 
-namespace speech {
-struct CommonPreferences;
-}
-
 // The main window's menu bar: every item with its caption, access key and shortcut.
 namespace mainwindow {
 
@@ -72,8 +68,5 @@ struct MainMenus {
 // contact-filter items are checkable; the two items that have no function here are
 // disabled.
 MainMenus buildMainMenus(QMenuBar* bar);
-
-// Menus in large Arial, in the menu colours of the shared preferences.
-void applyMenuStyle(QMenuBar& bar, const speech::CommonPreferences& preferences);
 
 }  // namespace mainwindow
