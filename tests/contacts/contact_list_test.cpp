@@ -285,7 +285,8 @@ TEST_F(ContactListTest, MovingIsAnnouncedButRefreshesAreNot) {
     QTest::keyClick(&lstContact, Qt::Key_Down);
     EXPECT_EQ(announced(), QStringList{"Jana Nováková Online Těším se"});
 
-    // In the background the selection is left alone and remembered for later.
+    // In the background (a status event while the window is away; nothing in the program
+    // raises one yet) the selection is left alone and remembered for later.
     list->setBackgroundRefresh(true);
     list->RefreshKeepingSelection();
     list->setBackgroundRefresh(false);
@@ -294,6 +295,10 @@ TEST_F(ContactListTest, MovingIsAnnouncedButRefreshesAreNot) {
     lstContact.setCurrentRow(-1);
     EXPECT_EQ(list->activationText(), QStringLiteral("Jana Nováková Online Těším se"));
     EXPECT_EQ(lstContact.currentItem()->text(), QStringLiteral("Jana Nováková"));
+    // Only once: what was remembered is forgotten when it has been used.
+    lstContact.setCurrentRow(-1);
+    list->activationText();
+    EXPECT_EQ(lstContact.currentItem(), nullptr);
 }
 
 // A click announces the contact once: with the selection it changes, or by itself on the

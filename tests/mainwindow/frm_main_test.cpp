@@ -19,13 +19,16 @@
 #include <memory>
 
 #include "app/csetting.h"
+#include "contacts/contact_list.h"
 #include "dialogs/frm_action.h"
 #include "dialogs/frm_msg12.h"
 #include "exit_question.h"
 #include "mainwindow/client_connection.h"
 #include "mainwindow/key_preview.h"
 #include "mainwindow/tray_icon.h"
+#include "mainwindow/window_activation.h"
 #include "mainwindow/window_closing.h"
+#include "messages/messages.h"
 #include "platform/registry.h"
 #include "platform/window_marks.h"
 #include "skype/client_error.h"
@@ -318,6 +321,71 @@ TEST_F(MainWindowTest, CloseTable) {
         window.reset();
         settings.setExitMode(0);
     }
+}
+
+// The window's wiring: each key, menu item and window event reaches the behaviour that
+// serves it (the behaviours themselves are tested on their own).
+TEST_F(MainWindowTest, KeysMenusAndWindowEventsReachTheirBehaviours) {
+    registry.writeString(QStringLiteral("Software\\Korvath\\Common"),
+                         QStringLiteral("HelpViewerPath"), QStringLiteral("chybi/prohlizec"));
+    load();
+    attach();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const mainwindow::MainMenus& menus = window->menus();
+
+    // The contact list's keys: hang up, properties, remove, and the contact's action menu.
+    lstContact()->setFocus();
+    QSignalSpy hangUp(menus.mnuCallHangUp, &QAction::triggered);
+    QSignalSpy properties(menus.mnuContactProperties, &QAction::triggered);
+    QSignalSpy remove(menus.mnuRemoveContact, &QAction::triggered);
+    QTest::keyClick(lstContact(), Qt::Key_Escape);
+    QTest::keyClick(lstContact(), Qt::Key_Return, Qt::AltModifier);
+    QTest::keyClick(lstContact(), Qt::Key_Delete);
+    EXPECT_EQ(hangUp.size(), 1);
+    EXPECT_EQ(properties.size(), 1);
+    EXPECT_EQ(remove.size(), 1);
+    bool actionMenuShown = false;
+    whileModal([&] { QTest::keyClick(lstContact(), Qt::Key_Return); },
+               [&](QWidget* modal) {
+                   actionMenuShown = modal == window->contactList()->actionMenu();
+                   QTest::keyClick(modal, Qt::Key_Escape);
+               });
+    EXPECT_TRUE(actionMenuShown);
+
+    // Escape in a text panel: back to all contacts, the conversation panels hidden.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    txtInfo()->show();
+    txtInfo()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), txtInfo());
+    QSignalSpy allContacts(menus.mnuShowContacts, &QAction::triggered);
+    reader->calls.clear();
+    QTest::keyClick(txtInfo(), Qt::Key_Escape);
+    EXPECT_EQ(allContacts.size(), 1);
+    EXPECT_TRUE(reader->calls.contains(QStringLiteral("Voice|12|1|")));
+    EXPECT_FALSE(txtInfo()->isVisible());
+    EXPECT_TRUE(lstContact()->isVisible());
+
+    // The help menu item opens the help page (here: its viewer is missing, and said so).
+    reader->calls.clear();
+    menus.mnuHelpOpen->trigger();
+    EXPECT_TRUE(
+        reader->calls.contains(QStringLiteral("Voice|7|1|Nepodařilo se spustit help|Chyba")))
+        << reader->calls.join('\n').toStdString();
+
+    // Coming back with news pending starts the news question's timer.
+    window->messages().setNewMessagesPending(true);
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(window.get(), &activation);
+    EXPECT_TRUE(window->messages().newsTimer().isActive());
+    window->messages().stop();
+
+    // Another instance's activation request shows a hidden window again.
+    window->close();
+    ASSERT_FALSE(onScreen(*window));
+    window->activation().activationRequest();
+    EXPECT_TRUE(onScreen(*window));
 }
 
 // The window's menu commands work from every kind of control, also where the control has

@@ -4,8 +4,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <memory>
 
@@ -62,6 +66,25 @@ TEST_F(MainViewTest, ReturningToTheContactListKeepsTheChosenView) {
         EXPECT_EQ(all.size(), newMessagesView ? 0 : 1);
         EXPECT_EQ(select.size(), newMessagesView ? 0 : 1);
     }
+}
+
+// The contact view: the list under its heading; the conversation's panels hidden.
+TEST_F(MainViewTest, TheContactViewHidesTheConversation) {
+    window.show();
+    for (QWidget* panel : std::initializer_list<QWidget*>{
+             widgets.lstOpenContact, widgets.txtInfoReceived, widgets.Line3, widgets.txtInfo}) {
+        panel->show();
+    }
+    widgets.lstContact->hide();
+    widgets.txtAddress->setText(QStringLiteral("jana.novakova"));
+    view.showContactView();
+    for (QWidget* panel : std::initializer_list<QWidget*>{
+             widgets.lstOpenContact, widgets.txtInfoReceived, widgets.Line3, widgets.txtInfo}) {
+        EXPECT_FALSE(panel->isVisible()) << panel->objectName().toStdString();
+    }
+    EXPECT_TRUE(widgets.lstContact->isVisible());
+    EXPECT_TRUE(widgets.txtAddress->isVisible());
+    EXPECT_EQ(widgets.txtAddress->text(), QStringLiteral("Kontakty:"));
 }
 
 // Hiding leaves the program in the tray; a desktop without a tray would leave a hidden

@@ -37,7 +37,8 @@ class MessagesTest : public ::testing::Test {
 };
 
 // News that arrived while the window was away are offered when it comes back, unless a
-// conversation is open; the answer decides whether the news are shown.
+// conversation is open; the answer decides whether the news are shown. (Nothing receives
+// messages yet, so the news are marked pending by hand.)
 TEST_F(MessagesTest, NewMessagesAreOfferedWhenTheWindowComesBack) {
     struct Case {
         const char* name;
