@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "support/qt_printers.h"
+
 namespace {
 
 using mainwindow::LayoutInput;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLine>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -21,4 +23,12 @@ inline void PrintTo(const QStringList& list, std::ostream* out) {
         PrintTo(list.at(i), out);
     }
     *out << '}';
+}
+
+inline void PrintTo(const QRect& r, std::ostream* out) {
+    *out << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ')';
+}
+
+inline void PrintTo(const QLine& l, std::ostream* out) {
+    *out << "QLine(" << l.x1() << ", " << l.y1() << " to " << l.x2() << ", " << l.y2() << ')';
 }
