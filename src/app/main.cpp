@@ -126,13 +126,12 @@ void installStartupProbe(mainwindow::frmMain& window) {
             QCoreApplication::exit(0);
         }
     };
-    QObject::connect(&window.connection(), &mainwindow::ClientConnection::polled, &window,
-                     [seen, report] {
-                         if (!seen->poll) {
-                             seen->poll = true;
-                             report("probe: attach poll\n");
-                         }
-                     });
+    QObject::connect(&window.connection().attachTimer(), &QTimer::timeout, &window, [seen, report] {
+        if (!seen->poll) {
+            seen->poll = true;
+            report("probe: attach poll\n");
+        }
+    });
     QObject::connect(
         &window.connection(), &mainwindow::ClientConnection::contactsDelivered, &window,
         [&window, seen, report] {

@@ -86,7 +86,6 @@ bool ClientConnection::attachGone() const {
 }
 
 void ClientConnection::AttachPoll() {
-    emit polled();
     if (attachGone()) {
         Timer1.stop();
         return;

@@ -62,8 +62,6 @@ class ClientConnection : public QObject {
   signals:
     // The client has granted access and delivered its contact groups.
     void contactsDelivered();
-    // A poll tick (start-up probes watch it).
-    void polled();
 
   private:
     void failedToConnect(int number, const QString& description);
