@@ -19,15 +19,9 @@
 #include "support/qt_printers.h"
 #include "support/recording_reader.h"
 #include "support/silent_speech.h"
+#include "support/two_contacts.h"
 
 namespace {
-
-// A client that grants access at the first attach and has two contacts.
-const char* const kTwoContacts = R"({
-  "me": { "handle": "karel.dvorak", "fullName": "Karel Dvořák", "status": 1 },
-  "users": [ { "handle": "jana.novakova", "fullName": "Jana Nováková", "status": 1 },
-             { "handle": "petr.svoboda", "fullName": "Petr Svoboda", "status": 1 } ]
-})";
 
 // The window activation over the main window's real controls and contact list, with an
 // attached simulated client, a silent speech output and a recording screen reader.
@@ -62,8 +56,8 @@ class ActivationWithContactsTest : public ::testing::Test {
     speech::CommonPreferences& preferences = output.preferences;
     app::cSetting& settings = output.settings;
     RecordingReader* reader = output.reader;
-    skype::sim::SimClient client{skype::sim::parseScenario(kTwoContacts, QStringLiteral("test")),
-                                 nullptr};
+    skype::sim::SimClient client{
+        skype::sim::parseScenario(kTwoContactsScenario, QStringLiteral("test")), nullptr};
     QMainWindow window;
     mainwindow::MainWidgets widgets = mainwindow::createMainWidgets(window);
     std::unique_ptr<contacts::ContactList> list;

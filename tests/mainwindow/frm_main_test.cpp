@@ -39,15 +39,9 @@
 #include "support/qt_printers.h"
 #include "support/recording_reader.h"
 #include "support/temp_config_home.h"
+#include "support/two_contacts.h"
 
 namespace {
-
-// A scenario whose client grants access at the first attach and has two contacts.
-const char* const kQuickScenario = R"({
-  "me": { "handle": "karel.dvorak", "fullName": "Karel Dvořák", "status": 1 },
-  "users": [ { "handle": "jana.novakova", "fullName": "Jana Nováková", "status": 1 },
-             { "handle": "petr.svoboda", "fullName": "Petr Svoboda", "status": 1 } ]
-})";
 
 // The lines the main window writes while it loads.
 QStringList* g_debugLines = nullptr;
@@ -94,7 +88,7 @@ class MainWindowTest : public ::testing::Test {
         };
         deps.makeClient = makeClient ? makeClient : []() -> std::unique_ptr<skype::Client> {
             auto client = std::make_unique<skype::sim::SimClient>(
-                skype::sim::parseScenario(kQuickScenario, QStringLiteral("test")), nullptr);
+                skype::sim::parseScenario(kTwoContactsScenario, QStringLiteral("test")), nullptr);
             client->setDelayScale(0.0);
             return client;
         };
