@@ -147,6 +147,7 @@ class Client : public QObject {
     virtual void SetOwnStatus(int status) = 0;
     virtual UserPtr OwnUser() const = 0;
     virtual ProfilePtr OwnProfile() const = 0;
+    // Null when the client knows no such user.
     virtual UserPtr UserByHandle(const QString& handle) const = 0;
     virtual UserCollection FindUsers(const QString& text) const = 0;
     virtual CallPtr PlaceCallTo(const QString& target, const QString& target2 = {},

@@ -48,8 +48,9 @@ constexpr QStringView kUserFields[] = {u"handle",      u"fullName",  u"displayNa
 
 // Every field any event may have; a field outside its kind's set but in this one gets
 // a more helpful message than "unknown field".
-constexpr QStringView kAnyEventFields[] = {u"event", u"at",     u"from",   u"user",
-                                           u"body",  u"status", u"number", u"description"};
+constexpr QStringView kAnyEventFields[] = {u"event",    u"at",        u"from",   u"user",
+                                           u"body",     u"status",    u"number", u"description",
+                                           u"callType", u"hideCaller"};
 
 enum EventField : unsigned {
     kFrom = 1,
@@ -58,23 +59,26 @@ enum EventField : unsigned {
     kStatus = 8,
     kNumber = 16,
     kDescription = 32,
+    kCallType = 64,
+    kHideCaller = 128,
 };
 
 struct EventKindInfo {
     QStringView name;
     SimEvent::Kind kind;
-    unsigned fields;  // EventField bits, all required
+    unsigned fields;    // EventField bits, required
+    unsigned optional;  // EventField bits that may be left out
 };
 
 constexpr EventKindInfo kEventKinds[] = {
-    {u"message", SimEvent::Kind::Message, kFrom | kBody},
-    {u"fileMessage", SimEvent::Kind::FileMessage, kFrom | kBody},
-    {u"status", SimEvent::Kind::Status, kUser | kStatus},
-    {u"call", SimEvent::Kind::Call, kFrom},
-    {u"callStatus", SimEvent::Kind::CallStatus, kFrom | kStatus},
-    {u"authRequest", SimEvent::Kind::AuthRequest, kFrom},
-    {u"fileTransfer", SimEvent::Kind::FileTransfer, kStatus},
-    {u"error", SimEvent::Kind::Error, kNumber | kDescription},
+    {u"message", SimEvent::Kind::Message, kFrom | kBody, 0},
+    {u"fileMessage", SimEvent::Kind::FileMessage, kFrom | kBody, 0},
+    {u"status", SimEvent::Kind::Status, kUser | kStatus, 0},
+    {u"call", SimEvent::Kind::Call, kFrom, kCallType | kHideCaller},
+    {u"callStatus", SimEvent::Kind::CallStatus, kFrom | kStatus, 0},
+    {u"authRequest", SimEvent::Kind::AuthRequest, kFrom, 0},
+    {u"fileTransfer", SimEvent::Kind::FileTransfer, kStatus, 0},
+    {u"error", SimEvent::Kind::Error, kNumber | kDescription, 0},
 };
 
 struct RelationName {
@@ -479,10 +483,12 @@ QList<QStringView> eventFields(const EventKindInfo& info, bool inTimeline) {
         names.append(u"at");
     }
     const std::pair<EventField, QStringView> byBit[] = {
-        {kFrom, u"from"},     {kUser, u"user"},     {kBody, u"body"},
-        {kStatus, u"status"}, {kNumber, u"number"}, {kDescription, u"description"}};
+        {kFrom, u"from"},         {kUser, u"user"},
+        {kBody, u"body"},         {kStatus, u"status"},
+        {kNumber, u"number"},     {kDescription, u"description"},
+        {kCallType, u"callType"}, {kHideCaller, u"hideCaller"}};
     for (const auto& [bit, name] : byBit) {
-        if (info.fields & bit) {
+        if ((info.fields | info.optional) & bit) {
             names.append(name);
         }
     }
@@ -531,6 +537,12 @@ SimEvent readEvent(const Fields& fields, bool inTimeline) {
     }
     if (info.fields & kDescription) {
         event.description = fields.text(u"description", Need::Required);
+    }
+    if (info.optional & kCallType) {
+        event.callType = fields.integer(u"callType", event.callType);
+    }
+    if (info.optional & kHideCaller) {
+        event.hideCaller = fields.flag(u"hideCaller", event.hideCaller);
     }
     return event;
 }

@@ -58,7 +58,7 @@ struct SimEvent {
         Message,       // {"event":"message","from":H,"body":T}
         FileMessage,   // {"event":"fileMessage","from":H,"body":T}
         Status,        // {"event":"status","user":H,"status":N}
-        Call,          // {"event":"call","from":H}: an incoming call starts ringing
+        Call,          // {"event":"call","from":H[,"callType":N][,"hideCaller":B]}: a call rings
         CallStatus,    // {"event":"callStatus","from":H,"status":N}
         AuthRequest,   // {"event":"authRequest","from":H}
         FileTransfer,  // {"event":"fileTransfer","status":N}
@@ -71,6 +71,8 @@ struct SimEvent {
     int status = 0;
     int number = 0;
     QString description;
+    int callType = 2;         // the ringing call's CallType (2: incoming P2P)
+    bool hideCaller = false;  // the call shows no partner handle or name
 };
 
 struct Scenario {

@@ -7,13 +7,28 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "platform/debug_output.h"
+#include "platform/open_url.h"
 #include "platform/step.h"
 #include "skype/sim/control_channel.h"
 #include "skype/sim/sim_objects.h"
 
 namespace skype::sim {
+
+namespace {
+
+const QString kCallScheme = QStringLiteral("skype");
+constexpr const char* kCallAddressSlot = "openCallAddress";
+
+// The living clients, oldest first; the last one handles the call scheme.
+std::vector<SimClient*>& livingClients() {
+    static std::vector<SimClient*> clients;
+    return clients;
+}
+
+}  // namespace
 
 SimClient::SimClient(Scenario scenario, platform::Transcript* transcript, QObject* parent)
     : Client(parent), timeline_(scenario.timeline) {
@@ -21,9 +36,21 @@ SimClient::SimClient(Scenario scenario, platform::Transcript* transcript, QObjec
     world_->setSink(this);
     world_->onPermissionPrompt = [this](bool shown) { showPermissionPrompt(shown); };
     world_->onAccessGranted = [this] { startTimeline(); };
+    livingClients().push_back(this);
+    platform::registerUrlHandler(kCallScheme, this, kCallAddressSlot);
 }
 
 SimClient::~SimClient() {
+    // Qt wants a handler unregistered before it is destroyed; the client before this one
+    // takes the scheme back.
+    std::vector<SimClient*>& clients = livingClients();
+    const bool handlesScheme = !clients.empty() && clients.back() == this;
+    std::erase(clients, this);
+    if (handlesScheme && clients.empty()) {
+        platform::unregisterUrlHandler(kCallScheme);
+    } else if (handlesScheme) {
+        platform::registerUrlHandler(kCallScheme, clients.back(), kCallAddressSlot);
+    }
     // Handles held elsewhere keep the state; without a client their actions fail.
     world_->setSink(nullptr);
     world_->dropObjectCache();
@@ -118,7 +145,8 @@ ProfilePtr SimClient::OwnProfile() const {
 UserPtr SimClient::UserByHandle(const QString& handle) const {
     world_->maybeFail(QStringLiteral("UserByHandle"));
     world_->requireAttached(QStringLiteral("UserByHandle"));
-    return world_->userObject(world_->requireUser(handle));
+    const auto index = world_->indexOf(handle);
+    return index ? world_->userObject(*index) : nullptr;
 }
 
 UserCollection SimClient::FindUsers(const QString& text) const {
@@ -129,8 +157,22 @@ UserCollection SimClient::FindUsers(const QString& text) const {
 CallPtr SimClient::PlaceCallTo(const QString& target, const QString&, const QString&,
                                const QString&) {
     world_->record(QStringLiteral("PlaceCallTo"), {target});
+    return placeCall(target);
+}
+
+CallPtr SimClient::placeCall(const QString& target) {
     world_->maybeFail(QStringLiteral("PlaceCallTo"));
     return world_->placeCall(target);
+}
+
+void SimClient::openCallAddress(const QUrl& address) {
+    platform::step([&] {
+        world_->record(QStringLiteral("OpenUrl"), {address.toString()});
+        if (address.scheme() == kCallScheme &&
+            address.query().compare(QLatin1String("call"), Qt::CaseInsensitive) == 0) {
+            placeCall(address.path(QUrl::FullyDecoded));
+        }
+    });
 }
 
 CallCollection SimClient::ActiveCallList() const {

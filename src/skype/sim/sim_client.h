@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 #include <memory>
 
@@ -19,6 +20,7 @@ class ControlChannel;
 // A client that behaves like the real one, driven by a scenario: it grants access after
 // the scenario's number of attempts, delivers its contacts a moment later, runs the
 // timeline from then on, and its people echo, answer and call back as the scenario says.
+// While it lives, the newest client takes the "skype:" addresses opened in this process.
 class SimClient final : public Client, private EventSink {
     Q_OBJECT
   public:
@@ -56,6 +58,11 @@ class SimClient final : public Client, private EventSink {
     // The permission prompt window, while it is shown (for tests).
     QWidget* permissionPrompt() const { return prompt_; }
 
+  public slots:
+    // A "skype:" address opened in this process, recorded as "OpenUrl". "skype:NAME?call"
+    // places a call to NAME as PlaceCallTo does; other addresses do nothing. Never throws.
+    void openCallAddress(const QUrl& address);
+
   private:
     void emitCallStatus(const CallPtr& call, int status) override;
     void emitMessageStatus(const ChatMessagePtr& message, int status) override;
@@ -65,6 +72,7 @@ class SimClient final : public Client, private EventSink {
     void emitError(int number, const QString& description) override;
     void later(std::chrono::milliseconds delay, std::function<void()> action) override;
 
+    CallPtr placeCall(const QString& target);  // PlaceCallTo without its transcript line
     void showPermissionPrompt(bool shown);
     void startTimeline();
 

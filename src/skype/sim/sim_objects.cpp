@@ -72,13 +72,18 @@ void SimGroup::GroupRemoveUser(const QString& handle) {
 // --- Call ------------------------------------------------------------------------------
 
 QString SimCall::PartnerHandle() const {
-    return world_->call(id_).partner;
+    const SimWorld::CallState& call = world_->call(id_);
+    return call.callerHidden ? QString() : call.partner;
 }
 
 QString SimCall::PartnerDisplayName() const {
-    const auto index = world_->indexOf(PartnerHandle());
+    const SimWorld::CallState& call = world_->call(id_);
+    if (call.callerHidden) {
+        return {};
+    }
+    const auto index = world_->indexOf(call.partner);
     if (!index) {
-        return PartnerHandle();
+        return call.partner;
     }
     const ScenarioUser& partner = world_->user(*index).data;
     return partner.displayName.isEmpty() ? partner.fullName : partner.displayName;
@@ -91,14 +96,15 @@ int SimCall::Status() const {
     return world_->call(id_).status;
 }
 
+// The transcript names the scenario user, also for a call that does not show them.
 void SimCall::Answer() {
-    world_->record(QStringLiteral("Answer"), {PartnerHandle()});
+    world_->record(QStringLiteral("Answer"), {world_->call(id_).partner});
     world_->maybeFail(QStringLiteral("Answer"));
     world_->answerCall(id_);
 }
 
 void SimCall::Finish() {
-    world_->record(QStringLiteral("Finish"), {PartnerHandle()});
+    world_->record(QStringLiteral("Finish"), {world_->call(id_).partner});
     world_->maybeFail(QStringLiteral("Finish"));
     world_->finishCall(id_);
 }

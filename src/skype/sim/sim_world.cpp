@@ -478,11 +478,14 @@ CallPtr SimWorld::placeCall(const QString& target) {
     return callObject(id);
 }
 
-CallPtr SimWorld::incomingCall(const QString& from) {
+// A caller the call does not show is not known to have been in contact either.
+CallPtr SimWorld::incomingCall(const QString& from, int type, bool callerHidden) {
     const int partner = requireUser(from);
-    user(partner).recentlyContacted = true;
+    if (!callerHidden) {
+        user(partner).recentlyContacted = true;
+    }
     const int id = static_cast<int>(calls_.size()) + 1;
-    calls_.push_back({id, user(partner).data.handle, kCallIncomingP2P, 0});
+    calls_.push_back({id, user(partner).data.handle, type, 0, callerHidden});
     setCallStatus(id, kCallRinging);
     return callObject(id);
 }
@@ -667,7 +670,8 @@ void SimWorld::apply(const SimEvent& event) {
             break;
         }
         case SimEvent::Kind::Call:
-            incomingCall(user(knownUser(event.handle)).data.handle);
+            incomingCall(user(knownUser(event.handle)).data.handle, event.callType,
+                         event.hideCaller);
             break;
         case SimEvent::Kind::CallStatus:
             knownUser(event.handle);

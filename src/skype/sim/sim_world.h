@@ -79,9 +79,10 @@ class SimWorld : public std::enable_shared_from_this<SimWorld> {
     };
     struct CallState {
         int id = 0;
-        QString partner;
+        QString partner;  // the scenario user, also when the call does not show them
         int type = 0;
         int status = 0;
+        bool callerHidden = false;  // the call shows no partner handle or name
     };
     struct MessageState {
         int id = 0;
@@ -157,7 +158,8 @@ class SimWorld : public std::enable_shared_from_this<SimWorld> {
     CallState& call(int id);
     CallPtr callObject(int id);
     CallPtr placeCall(const QString& target);
-    CallPtr incomingCall(const QString& from);
+    CallPtr incomingCall(const QString& from, int type = kCallIncomingP2P,
+                         bool callerHidden = false);
     void answerCall(int id);
     void finishCall(int id);
     void changeCallStatus(const QString& partner, int status);
