@@ -42,6 +42,9 @@ ClientConnection::~ClientConnection() = default;
 void ClientConnection::ConnectToClient() {
     try {
         oSkype_ = deps_.makeClient();
+        if (oSkype_) {
+            emit clientCreated(oSkype_.get());
+        }
         ClientVersionText.clear();
         platform::step([&] { ClientVersionText = oSkype_->ClientVersion(); });
         if (!clientRunning(ClientVersionText)) {

@@ -62,6 +62,8 @@ class ClientConnection : public QObject {
   signals:
     // The client has granted access and delivered its contact groups.
     void contactsDelivered();
+    // A client object was created; its events may follow once it has granted access.
+    void clientCreated(skype::Client* client);
 
   private:
     void failedToConnect(int number, const QString& description);

@@ -13,6 +13,7 @@
 #include "app/csetting.h"
 #include "calls/calls.h"
 #include "contacts/contact_list.h"
+#include "contacts/contact_record.h"
 #include "mainwindow/client_connection.h"
 #include "mainwindow/control_placement.h"
 #include "mainwindow/help_page.h"
@@ -27,6 +28,7 @@
 #include "mainwindow/window_closing.h"
 #include "messages/messages.h"
 #include "platform/debug_output.h"
+#include "platform/key_hook.h"
 #include "platform/single_instance.h"
 #include "platform/step.h"
 #include "skype/client.h"
@@ -91,7 +93,60 @@ void frmMain::createBehaviours() {
     messages_ = std::make_unique<messages::Messages>(
         messages::Messages::Deps{speech, deps_.preferences, *this, *w.txtInfoReceived, *w.txtInfo,
                                  [this] { menus_.mnuViewEvents->trigger(); }});
-    calls_ = std::make_unique<calls::Calls>();
+    calls_ = std::make_unique<calls::Calls>(
+        calls::Calls::Deps{[this] { return connection_->client(); },
+                           reader,
+                           speech,
+                           deps_.settings,
+                           *w.Label1,
+                           [this] { return selectedHandle(); },
+                           [this] { return connection_->clientVersion(); },
+                           deps_.radio,
+                           [this] { view_->bringUp(); },
+                           {}});
+    connect(connection_.get(), &ClientConnection::clientCreated, this, &frmMain::connectClient);
+}
+
+void frmMain::connectClient(skype::Client* client) {
+    connect(client, &skype::Client::CallStatus, calls_.get(), &calls::Calls::CallStatus);
+}
+
+// The system-wide keys: PageUp and PageDown for calls, stopping the speech, the show-window
+// key. PageUp and PageDown are taken from other applications only while a call needs them.
+void frmMain::installKeyHook() {
+    if (!deps_.installHook || keyHook_) {
+        return;
+    }
+    platform::KeyHookActions actions;
+    actions.stopSpeech = [this] {
+        if (speech_) {
+            platform::step([&] { speech_->voice().StopStream(); });
+        }
+    };
+    actions.isTextBoxSpeaking = [this] {
+        bool speaking = false;
+        if (speech_) {
+            platform::step([&] { speaking = speech_->voice().IsTextBoxSpeaking(); });
+        }
+        return speaking;
+    };
+    actions.showWindow = [this] { view_->bringUp(); };
+    actions.pageUp = [this] { return calls_->hookPageUp(); };
+    actions.pageDown = [this] { return calls_->hookPageDown(); };
+    keyHook_ = deps_.installHook(std::move(actions));
+    if (keyHook_) {
+        connect(calls_.get(), &calls::Calls::takenKeysChanged, keyHook_.get(),
+                &platform::KeyHook::setTakenKeys);
+    }
+}
+
+QString frmMain::selectedHandle() const {
+    if (!contactList_) {
+        return {};
+    }
+    const contacts::ContactRecord* record =
+        contactList_->shownRecord(widgets_.lstContact->currentRow());
+    return record ? record->Handle : QString();
 }
 
 // The contact list, once the reader bridge exists: it speaks through it.
@@ -115,6 +170,12 @@ void frmMain::createContactList() {
     contactList_ = std::make_unique<contacts::ContactList>(widgets, std::move(deps));
     connect(connection_.get(), &ClientConnection::contactsDelivered, contactList_.get(),
             &contacts::ContactList::FillUsersList);
+    connect(contactList_.get(), &contacts::ContactList::actionChosen, this,
+            [this](contacts::ContactList::Action action, const QString&) {
+                if (action == contacts::ContactList::Action::Call) {
+                    calls_->Command_NewCall();
+                }
+            });
 }
 
 void frmMain::connectCommands() {
@@ -132,12 +193,17 @@ void frmMain::connectCommands() {
             platform::step([&] { speech_->voice().ShowVoiceDialog(); });
         }
     });
+    connect(menus_.mnuCallNew, &QAction::triggered, this, [this] { calls_->Command_NewCall(); });
+    connect(menus_.mnuCallReceive, &QAction::triggered, this,
+            [this] { calls_->CallAction_Receive(); });
+    connect(menus_.mnuCallHangUp, &QAction::triggered, this,
+            [this] { calls_->CallAction_Abort(); });
     connect(w.PictExit, &QToolButton::clicked, menus_.mnuFileClose, &QAction::trigger);
     connect(w.PictLarger, &QToolButton::clicked, this, [this] { textSize_->CommandLarger(); });
     connect(w.PictSmaller, &QToolButton::clicked, this, [this] { textSize_->CommandSmaller(); });
     // (mnuShowContacts and the other filters are served by the contact list.)
     connect(w.PictFind, &QToolButton::clicked, menus_.mnuShowContacts, &QAction::trigger);
-    // The remaining buttons run commands that arrive with calls, messages and history.
+    // The remaining buttons run commands that arrive with messages and history.
     connect(w.PictLeft, &QToolButton::clicked, menus_.mnuCallNew, &QAction::trigger);
     connect(w.PictRight, &QToolButton::clicked, menus_.mnuCallReceive, &QAction::trigger);
     connect(w.PictRefresh, &QToolButton::clicked, menus_.mnuCallHangUp, &QAction::trigger);
@@ -261,6 +327,9 @@ void frmMain::exitSequence() {
     calls_->stop();
     activation_->stop();
     step([&] { deps_.settings.SaveRSSSettings(); });
+    if (keyHook_) {
+        step([&] { keyHook_->RemoveKeyboardHook(); });
+    }
     // The dialogs and the speech service window.
     if (speech_) {
         step([&] {

@@ -24,8 +24,11 @@ namespace messages {
 class Messages;
 }
 namespace platform {
+class KeyHook;
+class RadioNotice;
 class Registry;
 class SingleInstance;
+struct KeyHookActions;
 }  // namespace platform
 namespace skype {
 class Client;
@@ -69,6 +72,10 @@ class frmMain : public QMainWindow {
         platform::SingleInstance* instance = nullptr;
         // Ends the program after the exit sequence; by default QCoreApplication::quit.
         std::function<void()> quit;
+        // Installs the system-wide key hook (start-up step 8); null for none.
+        std::function<std::unique_ptr<platform::KeyHook>(platform::KeyHookActions)> installHook;
+        // Tells a radio player when calls start and end; null for none.
+        platform::RadioNotice* radio = nullptr;
     };
 
     static constexpr int kUserData = 2110;
@@ -107,6 +114,9 @@ class frmMain : public QMainWindow {
     SpokenTooltips& tooltips() const { return *tooltips_; }
     TextSize& textSize() const { return *textSize_; }
     messages::Messages& messages() const { return *messages_; }
+    calls::Calls& calls() const { return *calls_; }
+    // The system-wide key hook; null before start-up installed it and after the exit.
+    platform::KeyHook* keyHook() const { return keyHook_.get(); }
     // The settings file found at start-up.
     const QString& settingsPath() const { return SettingsPath; }
 
@@ -120,6 +130,10 @@ class frmMain : public QMainWindow {
     void createContactList();
     void connectCommands();
     void runKeyCommand(KeyCommand command);
+    void installKeyHook();
+    void connectClient(skype::Client* client);
+    // The Skype name of the contact selected in the list; empty for none.
+    QString selectedHandle() const;
     void exitSequence();
     void debugLine(const QString& stage);
     // The screen-reader bridge; null until start-up has created it.
@@ -141,6 +155,7 @@ class frmMain : public QMainWindow {
     std::unique_ptr<TextSize> textSize_;
     std::unique_ptr<messages::Messages> messages_;
     std::unique_ptr<calls::Calls> calls_;
+    std::unique_ptr<platform::KeyHook> keyHook_;
     bool exited_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "app/csetting.h"
 #include "app/program_caption.h"
 #include "app/settings_path.h"
+#include "calls/calls.h"
 #include "contacts/contact_list.h"
 #include "dialogs/menu_style.h"
 #include "mainwindow/client_connection.h"
@@ -22,6 +23,7 @@
 #include "mainwindow/tray_icon.h"
 #include "mainwindow/window_activation.h"
 #include "mainwindow/window_closing.h"
+#include "platform/key_hook.h"
 #include "platform/single_instance.h"
 #include "platform/step.h"
 #include "platform/window_marks.h"
@@ -69,9 +71,10 @@ bool frmMain::Form_Load() {
     connection_->setCommandLine(deps_.commandLine);
     if (deps_.instance) {
         step([&] {
-            deps_.instance->publish({[this] { activation_->activationRequest(); },
-                                     [this](const QString&) { activation_->activationRequest(); },
-                                     [this] { closing_->exitNow(); }});
+            deps_.instance->publish(
+                {[this] { activation_->activationRequest(); },
+                 [this](const QString& recipient) { calls_->PhCall(recipient); },
+                 [this] { closing_->exitNow(); }});
         });
     }
     debugLine(QStringLiteral("1"));
@@ -129,7 +132,9 @@ bool frmMain::Form_Load() {
     setWindowState(view_->styleState());
     w.lstContact->hide();
 
-    // 8. The tray icon; the text boxes stay hidden until a conversation opens.
+    // 8. The system-wide keys, the tray icon; the text boxes stay hidden until a
+    //    conversation opens.
+    step([&] { installKeyHook(); });
     step([&] { tray_->ShellTrayAdd(); });
     w.txtInfo->hide();
     w.txtInfoReceived->hide();
@@ -140,6 +145,9 @@ bool frmMain::Form_Load() {
         step([&] { speech_->voice().form(); });
     }
     w.txtAddress->setFocusPolicy(Qt::ClickFocus);
+    if (keyHook_) {
+        keyHook_->logic().setShowWindowKey(static_cast<quint32>(deps_.settings.HotKeyCall()));
+    }
     step([&] { tray_->refreshIcon(); });
     debugLine(QStringLiteral("3"));
 

@@ -1,6 +1,7 @@
 #include "mainwindow/main_view.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 
 #include "app/csetting.h"
 #include "contacts/contact_list.h"
+#include "mainwindow/foreground.h"
 #include "mainwindow/main_widgets.h"
 #include "platform/step.h"
 #include "speech/edit/edit_wrappers.h"
@@ -37,6 +39,19 @@ Qt::WindowState MainView::styleState() const {
 void MainView::showWithStyle() {
     deps_.window.setWindowState(styleState());
     deps_.window.show();
+}
+
+void MainView::bringUp() {
+    QMainWindow& window = deps_.window;
+    if (!window.isVisible()) {
+        window.show();
+    }
+    QCoreApplication::processEvents();
+    if (window.isMinimized()) {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.show();
+    }
+    BringToForeground(&window);
 }
 
 void MainView::hideToTray() {

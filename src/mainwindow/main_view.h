@@ -40,6 +40,8 @@ class MainView : public QObject {
     // The window state the Style setting asks for: 1 minimised, 2 maximised, else normal.
     Qt::WindowState styleState() const;
     void showWithStyle();
+    // Makes the window visible, restores it when minimised and brings it to the front.
+    void bringUp();
     // Out of sight, with no taskbar button; the program lives on in the tray. A desktop
     // without a tray would leave a hidden window unreachable: there the window is minimised
     // instead, so the task list and Alt+Tab still reach it.

@@ -19,7 +19,7 @@ namespace contacts::fakes {
 // - a group's type() is its type number; Users() is a snapshot of its members;
 // - a user in several groups is one user: every group hands out the same object, with
 //   the same Handle, FullName, DisplayName and OnlineStatus;
-// - UserByHandle gives that object for a known handle (compared without case) and fails
+// - UserByHandle gives that object for a known handle (compared without case) and none
 //   for an unknown one.
 // Every other member fails as a failing client member does, with ClientError.
 class GroupClient : public skype::Client {
@@ -54,11 +54,7 @@ class GroupClient : public skype::Client {
     }
     skype::GroupCollection GroupList() const override { return ContactGroups(); }
     skype::UserPtr UserByHandle(const QString& handle) const override {
-        const skype::UserPtr user = users_.value(handle.toCaseFolded());
-        if (!user) {
-            throw skype::ClientError(7, QStringLiteral("Invalid user handle: %1").arg(handle));
-        }
-        return user;
+        return users_.value(handle.toCaseFolded());
     }
     int AttachStatus() const override { return 0; }
 
