@@ -105,7 +105,8 @@ TEST_F(CallsTest, RingingCallIsAnnouncedUntilItStops) {
     ring();
     EXPECT_EQ(Label1.text(), QStringLiteral("Volá Jana Nováková"));
     ASSERT_EQ(spoken().size(), 1);
-    EXPECT_TRUE(spoken().at(0).contains(QStringLiteral(">Volá Jana Nováková"))) << spoken().join(u'\n').toStdString();
+    EXPECT_TRUE(spoken().at(0).contains(QStringLiteral(">Volá Jana Nováková")))
+        << spoken().join(u'\n').toStdString();
     EXPECT_TRUE(calls->callTimer().isActive());
     EXPECT_EQ(calls->callTimer().interval(), 3000);
     EXPECT_EQ(radio.modes, QList<int>{0});
