@@ -17,13 +17,14 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
-from Xlib import X, display as xdisplay, protocol
+from Xlib import X, XK, display as xdisplay, protocol
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENARIOS = os.path.join(HERE, "scenarios")
@@ -60,6 +61,23 @@ def wait_until(condition, timeout=DEFAULT_TIMEOUT, what="condition", interval=0.
         if time.monotonic() >= deadline:
             raise AssertionError("timed out after %.0f s waiting for %s" % (timeout, what))
         time.sleep(interval)
+
+
+def send_control(path, event, timeout=DEFAULT_TIMEOUT):
+    """Writes one event to the simulated client's control socket at `path` (waiting for the
+    socket to appear) and returns its answer, "ok" or "error: ..."."""
+    wait_until(lambda: os.path.exists(path), timeout, "the control socket %s" % path)
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as channel:
+        channel.settimeout(timeout)
+        channel.connect(path)
+        channel.sendall(json.dumps(event, ensure_ascii=False).encode("utf-8") + b"\n")
+        answer = b""
+        while not answer.endswith(b"\n"):
+            chunk = channel.recv(4096)
+            if not chunk:
+                break
+            answer += chunk
+    return answer.decode("utf-8").strip()
 
 
 class Transcript:
@@ -161,6 +179,41 @@ class Program:
             self.popen.wait()
 
 
+# Keysym names as xdotool takes them ("x", "Control_L"); PageUp and PageDown by those names,
+# not by their aliases Prior and Next.
+KEYSYM_NAMES = {value: name[3:] for name, value in vars(XK).items() if name.startswith("XK_")}
+KEYSYM_NAMES.update({XK.XK_Page_Up: "Page_Up", XK.XK_Page_Down: "Page_Down"})
+
+
+class KeyWitness:
+    """A window of another application on the desktop that notes every key pressed in it, to
+    tell which keys reach the focused application and which were taken on their way. It
+    uses an X connection of its own."""
+
+    def __init__(self, display_name, title):
+        self._x = xdisplay.Display(display_name)
+        screen = self._x.screen()
+        self._window = screen.root.create_window(
+            0, 0, 320, 120, 0, screen.root_depth, event_mask=X.KeyPressMask)
+        self._window.set_wm_name(title)
+        self._window.map()
+        self._x.sync()
+        self.wid = self._window.id
+        self._pressed = []
+
+    def pressed(self):
+        """The names of the keys pressed in the window so far, in order ("Page_Up", "x", ...)."""
+        while self._x.pending_events():
+            event = self._x.next_event()
+            if event.type == X.KeyPress:
+                keysym = self._x.keycode_to_keysym(event.detail, 0)
+                self._pressed.append(KEYSYM_NAMES.get(keysym, str(keysym)))
+        return list(self._pressed)
+
+    def close(self):
+        self._x.close()
+
+
 class Desktop:
     """A private X server, a private session bus and an empty home for the program; by
     default a notification area (trayer) too, and on request a window manager (openbox)."""
@@ -177,6 +230,7 @@ class Desktop:
         os.makedirs(self.runtime_dir, mode=0o700)
         self.programs = []
         self._services = []  # Popen objects of Xvfb and dbus-daemon
+        self._witnesses = []
         self._x = None
         self.display_name = None
         self.bus_address = None
@@ -188,17 +242,19 @@ class Desktop:
         self._start_x()
         self._start_bus()
         if self.window_manager:
-            self._start_service("openbox", ["openbox", "--sm-disable"],
+            self.start_service("openbox", ["openbox", "--sm-disable"],
                                 lambda: self._root_property("_NET_SUPPORTING_WM_CHECK"))
         if self.tray:
             tray_selection = self._x.intern_atom("_NET_SYSTEM_TRAY_S0")
-            self._start_service(
+            self.start_service(
                 "trayer", ["trayer", "--edge", "bottom", "--align", "right", "--widthtype",
                            "request", "--height", "32", "--SetDockType", "true"],
                 lambda: self._x.get_selection_owner(tray_selection) != X.NONE)
 
-    def _start_service(self, name, command, ready):
-        """Starts a desktop service and waits until `ready()` says it serves."""
+    def start_service(self, name, command, ready):
+        """Starts a desktop service, or another program the test needs on the desktop, and
+        waits until `ready()` says it serves. Its output goes to NAME.log in the work folder;
+        it is stopped with the desktop."""
         env = self.environment()
         env["NO_AT_BRIDGE"] = "1"  # not on the accessibility bus the tests read
         with open(os.path.join(self.work_dir, name + ".log"), "wb") as log:
@@ -252,6 +308,9 @@ class Desktop:
     def stop(self):
         for program in self.programs:
             program.stop()
+        for witness in self._witnesses:
+            witness.close()
+        self._witnesses.clear()
         if self._x is not None:
             self._x.close()
             self._x = None
@@ -324,11 +383,11 @@ class Desktop:
         return subprocess.run(command, env=self.environment(), check=True, timeout=DEFAULT_TIMEOUT,
                               capture_output=True, text=True).stdout
 
-    def bus_name_owned(self):
+    def bus_name_owned(self, name=BUS_NAME):
         result = subprocess.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
              "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-             "string:" + BUS_NAME],
+             "string:" + name],
             env=self.environment(), timeout=DEFAULT_TIMEOUT, capture_output=True, text=True,
             check=True)
         return "boolean true" in result.stdout
@@ -425,6 +484,25 @@ class Desktop:
         keyboard would."""
         self.focus(wid)
         self._xdotool("key", "--delay", "50", *keys)
+
+    def chord(self, wid, modifiers, key):
+        """Focuses the window and presses `key` while `modifiers` ("ctrl+alt") are held,
+        letting go of them only after the key, as a hand does (xdotool's "key ctrl+alt+s"
+        releases the modifiers before the S)."""
+        self.focus(wid)
+        self._xdotool("keydown", modifiers)
+        try:
+            self._xdotool("key", key)
+        finally:
+            self._xdotool("keyup", "+".join(reversed(modifiers.split("+"))))
+
+    def key_witness(self, title="Other application"):
+        """Opens a window of another application that notes the keys pressed in it, and
+        waits until it is on screen."""
+        witness = KeyWitness(self.display_name, title)
+        self._witnesses.append(witness)
+        self.wait_viewable(witness.wid)
+        return witness
 
     def focused_window(self):
         focus = self._x.get_input_focus().focus
@@ -560,5 +638,9 @@ class E2ETestCase(unittest.TestCase):
                     kept.append(shutil.copy(path, folder))
         if os.path.exists(desktop.settings_path):
             kept.append(shutil.copy(desktop.settings_path, folder))
+        # The output of the desktop's services and of helpers the test started.
+        for name in sorted(os.listdir(desktop.work_dir)):
+            if name.endswith(".log"):
+                kept.append(shutil.copy(os.path.join(desktop.work_dir, name), folder))
         for path in kept:
             print("e2e: kept %s" % path, file=sys.stderr)
