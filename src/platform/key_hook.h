@@ -50,6 +50,8 @@ class KeyHookLogic {
 
   private:
     void onCtrlPressed();
+    bool beforeCtrlDeadline(qint32 now) const;
+    void resetCtrlPresses();
 
     const TickClock& clock_;
     KeyHookActions actions_;
@@ -57,6 +59,7 @@ class KeyHookLogic {
     qint32 LastHookModifiers = 0;
     qint32 CtrlPressCount = 0;
     qint32 CtrlPressDeadline = 0;
+    bool ctrlDeadlineSet_ = false;  // a deadline of 0 may be a real tick count
     quint32 ShowWindowKey = 0;
 };
 

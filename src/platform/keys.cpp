@@ -86,7 +86,102 @@ int codeFromKeysym(quint32 keysym) {
     return 0;
 }
 
+struct KeysymPair {
+    quint32 keysym;
+    int code;
+};
+
+// Keysyms of the first level of a key, past the letters and digits codeFromKeysym reads.
+// The keypad's navigation keysyms (KP_Prior, …) are left out: the same key types a digit
+// while Num Lock is on.
+constexpr std::array kKeysymCodes{
+    KeysymPair{0xff08, kKeyBack},      // BackSpace
+    KeysymPair{0xff09, kKeyTab},       // Tab
+    KeysymPair{0xfe20, kKeyTab},       // ISO_Left_Tab
+    KeysymPair{0xff0d, kKeyReturn},    // Return
+    KeysymPair{0xff8d, kKeyReturn},    // KP_Enter
+    KeysymPair{0xffe1, kKeyShift},     // Shift_L
+    KeysymPair{0xffe2, kKeyShift},     // Shift_R
+    KeysymPair{0xffe3, kKeyControl},   // Control_L
+    KeysymPair{0xffe4, kKeyControl},   // Control_R
+    KeysymPair{0xffe9, kKeyMenu},      // Alt_L
+    KeysymPair{0xffea, kKeyMenu},      // Alt_R
+    KeysymPair{0xfe03, kKeyMenu},      // ISO_Level3_Shift: right Alt as AltGr
+    KeysymPair{0xff1b, kKeyEscape},    // Escape
+    KeysymPair{0x0020, kKeySpace},     // space
+    KeysymPair{0xff55, kKeyPageUp},    // Prior
+    KeysymPair{0xff56, kKeyPageDown},  // Next
+    KeysymPair{0xff57, kKeyEnd},       // End
+    KeysymPair{0xff50, kKeyHome},      // Home
+    KeysymPair{0xff51, kKeyLeft},      // Left
+    KeysymPair{0xff52, kKeyUp},        // Up
+    KeysymPair{0xff53, kKeyRight},     // Right
+    KeysymPair{0xff54, kKeyDown},      // Down
+    KeysymPair{0xff63, kKeyInsert},    // Insert
+    KeysymPair{0xffff, kKeyDelete},    // Delete
+    KeysymPair{0xffaa, kKeyMultiply},  // KP_Multiply
+    KeysymPair{0xffab, kKeyAdd},       // KP_Add
+    KeysymPair{0xffad, kKeySubtract},  // KP_Subtract
+    KeysymPair{0xffaf, kKeyDivide},    // KP_Divide
+    // The Czech digit row, lower case.
+    KeysymPair{0x1ec, kKey0 + 2},  // ecaron
+    KeysymPair{0x1b9, kKey0 + 3},  // scaron
+    KeysymPair{0x1e8, kKey0 + 4},  // ccaron
+    KeysymPair{0x1f8, kKey0 + 5},  // rcaron
+    KeysymPair{0x1be, kKey0 + 6},  // zcaron
+    KeysymPair{0x0fd, kKey0 + 7},  // yacute
+    KeysymPair{0x0e1, kKey0 + 8},  // aacute
+    KeysymPair{0x0ed, kKey0 + 9},  // iacute
+    KeysymPair{0x0e9, kKey0 + 0},  // eacute
+};
+
+constexpr quint32 kKeysymF1 = 0xffbe;
+
+constexpr int kEvdevRightCtrl = 97;
+constexpr int kEvdevRightAlt = 100;
+constexpr int kScanCtrl = 29;
+constexpr int kScanAlt = 56;
+
 }  // namespace
+
+int keyCodeFromKeysym(quint32 keysym) {
+    if (const int code = codeFromKeysym(keysym)) {
+        return code;
+    }
+    if (keysym >= kKeysymF1 && keysym < kKeysymF1 + 12) {
+        return kKeyF1 + int(keysym - kKeysymF1);
+    }
+    for (const KeysymPair& pair : kKeysymCodes) {
+        if (pair.keysym == keysym) {
+            return pair.code;
+        }
+    }
+    return 0;
+}
+
+int scanCodeFromEvdev(int evdevCode) {
+    switch (evdevCode) {
+        case kEvdevRightCtrl:
+            return kScanCtrl;
+        case kEvdevRightAlt:
+            return kScanAlt;
+        default:
+            return evdevCode;
+    }
+}
+
+int shiftMaskOfKey(int code) {
+    switch (code) {
+        case kKeyShift:
+            return kShiftMask;
+        case kKeyControl:
+            return kCtrlMask;
+        case kKeyMenu:
+            return kAltMask;
+        default:
+            return 0;
+    }
+}
 
 int keyCodeFromQt(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeVirtualKey) {
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
@@ -132,17 +227,7 @@ int shiftStateFromQt(Qt::KeyboardModifiers modifiers) {
 }
 
 int shiftStateForKey(int code, Qt::KeyboardModifiers modifiers) {
-    int state = shiftStateFromQt(modifiers);
-    switch (code) {
-        case kKeyShift:
-            return state | kShiftMask;
-        case kKeyControl:
-            return state | kCtrlMask;
-        case kKeyMenu:
-            return state | kAltMask;
-        default:
-            return state;
-    }
+    return shiftStateFromQt(modifiers) | shiftMaskOfKey(code);
 }
 
 QString keyCodeName(int code) {

@@ -49,6 +49,20 @@ enum ShiftMask : int { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
 // `nativeVirtualKey` (an X11 keysym); 0 when nothing matches.
 int keyCodeFromQt(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeVirtualKey = 0);
 
+// The code of an X11 key as its first keysym names it (level 0 of the first group: 'a'
+// for the A key, Prior for PageUp, Control_R for right Ctrl); 0 when nothing matches. The
+// Czech layout's digit row (ě, š, …) keeps the digit key's code, as keyCodeFromQt does.
+int keyCodeFromKeysym(quint32 keysym);
+
+// The PC keyboard scan code of a Linux evdev key code (an X11 keycode less 8). The two
+// codes agree on the main block; right Ctrl reads 29 and right Alt 56, the codes a PC
+// keyboard sends for them after its extended-key prefix.
+int scanCodeFromEvdev(int evdevCode);
+
+// The shift-state bit a modifier key code holds down (16 Shift → 1, 17 Ctrl → 2,
+// 18 Alt → 4); 0 for every other code.
+int shiftMaskOfKey(int code);
+
 // Shift 1, Ctrl 2, Alt 4.
 int shiftStateFromQt(Qt::KeyboardModifiers modifiers);
 

@@ -99,6 +99,40 @@ TEST(Keys, AModifierKeyCountsItselfOnPressAndRelease) {
     EXPECT_EQ(platform::shiftStateOf(letter), 2);
 }
 
+TEST(Keys, X11KeysymsOfAKeysFirstLevelMapToTheSameCodes) {
+    struct Case {
+        quint32 keysym;
+        int code;
+        const char* name;
+    };
+    const Case cases[] = {
+        {'a', 65, "a"},          {'z', 90, "z"},
+        {'7', 55, "7"},          {0xff55, 33, "Prior"},
+        {0xff56, 34, "Next"},    {0xffe1, 16, "Shift_L"},
+        {0xffe2, 16, "Shift_R"}, {0xffe4, 17, "Control_R"},
+        {0xffe9, 18, "Alt_L"},   {0xfe03, 18, "ISO_Level3_Shift"},
+        {0xffbe, 112, "F1"},     {0xffc9, 123, "F12"},
+        {0xffca, 0, "F13"},      {0xff8d, 13, "KP_Enter"},
+        {0xffab, 107, "KP_Add"}, {0x20, 32, "space"},
+        {0xffff, 46, "Delete"},  {0x1ec, 50, "ecaron"},
+        {0x0e9, 48, "eacute"},   {0xff9a, 0, "KP_Prior, a digit while Num Lock is on"},
+        {'+', 0, "plus"},        {0, 0, "NoSymbol"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::keyCodeFromKeysym(c.keysym), c.code) << c.name;
+    }
+}
+
+TEST(Keys, EvdevCodesReadAsAPcKeyboardsScanCodes) {
+    // Left Ctrl, left Shift, right Shift, left Alt, PageUp keep their codes; right Ctrl and
+    // right Alt read as the left ones.
+    const std::pair<int, int> cases[] = {{29, 29},   {42, 42}, {54, 54}, {56, 56},
+                                         {104, 104}, {97, 29}, {100, 56}};
+    for (const auto& [evdev, scan] : cases) {
+        EXPECT_EQ(platform::scanCodeFromEvdev(evdev), scan) << evdev;
+    }
+}
+
 TEST(Keys, CodeNamesForHotKeys) {
     const std::pair<int, const char*> cases[] = {
         {65, "A"},  {90, "Z"},   {48, "0"},    {57, "9"},     {96, "0"},
