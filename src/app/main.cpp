@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTextStream>
@@ -13,11 +14,14 @@
 #include "mainwindow/client_connection.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/session_end.h"
+#include "platform/key_hook.h"
+#include "platform/mpris_radio.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
 #include "platform/single_instance.h"
 #include "platform/step.h"
 #include "platform/termination_signals.h"
+#include "platform/tick_clock.h"
 #include "platform/transcript.h"
 #include "skype/client.h"
 #include "skype/client_factory.h"
@@ -200,10 +204,16 @@ int main(int argc, char** argv) {
     hooks.writeAutorunEntry = [] { app::AutorunEntry(2, QCoreApplication::applicationFilePath()); };
     app::cSetting settings(std::move(hooks));
     platform::SingleInstance instance;
+    platform::MprisRadio radio(QDBusConnection::sessionBus());
+    const platform::SteadyTickClock clock;
 
     options.speech.transcript = transcript.get();
     mainwindow::frmMain::Deps deps{settings, registry, preferences, dataFolder, options.commandLine,
-                                   nullptr,  nullptr,  &instance,   {}};
+                                   nullptr,  nullptr,  &instance,   {},         {},
+                                   &radio};
+    deps.installHook = [&clock](platform::KeyHookActions actions) {
+        return platform::installKeyboardHook(clock, std::move(actions));
+    };
     deps.makeSpeech = [&]() {
         QString note;
         options.speech.soundFolder =

@@ -19,10 +19,12 @@
 #include <memory>
 
 #include "app/csetting.h"
+#include "calls/calls.h"
 #include "contacts/contact_list.h"
 #include "dialogs/frm_action.h"
 #include "dialogs/frm_msg12.h"
 #include "exit_question.h"
+#include "fake_key_hook.h"
 #include "mainwindow/client_connection.h"
 #include "mainwindow/key_preview.h"
 #include "mainwindow/tray_icon.h"
@@ -71,10 +73,22 @@ class MainWindowTest : public ::testing::Test {
 
     // Creates and loads the window on the quick scenario; `makeClient` replaces the client.
     void load(const QString& commandLine = {}) {
-        mainwindow::frmMain::Deps deps{
-            settings,           registry, preferences, QStringLiteral(PELLAMOR_BUILD_DATA_DIR),
-            commandLine,        nullptr,  nullptr,     nullptr,
-            [this] { ++quits; }};
+        mainwindow::frmMain::Deps deps{settings,
+                                       registry,
+                                       preferences,
+                                       QStringLiteral(PELLAMOR_BUILD_DATA_DIR),
+                                       commandLine,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       [this] { ++quits; },
+                                       {},
+                                       nullptr};
+        deps.installHook = [this](platform::KeyHookActions actions) {
+            auto hook = std::make_unique<FakeKeyHook>(std::move(actions));
+            keyHook = hook.get();
+            return hook;
+        };
         deps.makeSpeech = [this] {
             speech::SpeechOptions options;
             options.reader = options.engine = options.sound = QStringLiteral("silent");
@@ -171,6 +185,7 @@ class MainWindowTest : public ::testing::Test {
     RecordingReader* reader = nullptr;
     QString readerVoiceName = QStringLiteral("Zuzana");
     std::function<std::unique_ptr<skype::Client>()> makeClient;
+    FakeKeyHook* keyHook = nullptr;
     std::unique_ptr<mainwindow::frmMain> window;
     int quits = 0;
 };
@@ -501,6 +516,60 @@ TEST_F(MainWindowTest, AnEmptyVoiceNameTakesTheScreenReadersVoice) {
     writeAllBytes(folder + QStringLiteral("/dovrell.ini"), "[Voice]\nName=\n");
     load();
     EXPECT_EQ(settings.VoiceName(), QStringLiteral("Ornet Tereza"));
+}
+
+}  // namespace
+
+namespace {
+
+// Calls through everything that reaches them: the client's events, the system-wide keys,
+// the menu, the contact's action menu, Escape in the list; the hook's keys are taken only
+// while a call needs them, and the hook goes at the exit.
+TEST_F(MainWindowTest, CallsAreReachedThroughTheClientKeysAndMenus) {
+    load();
+    attach();
+    ASSERT_NE(keyHook, nullptr);
+    auto* client = static_cast<skype::sim::SimClient*>(window->connection().client());
+    EXPECT_FALSE(keyHook->press(platform::kKeyPageUp));
+    EXPECT_FALSE(keyHook->press(platform::kKeyPageDown));
+
+    ASSERT_EQ(client->applyControlLine(R"({"event":"call","from":"jana.novakova"})"), "ok");
+    EXPECT_EQ(Label1()->text(), QStringLiteral("Volá Jana Nováková"));
+    EXPECT_TRUE(keyHook->takesPageUp && keyHook->takesPageDown);
+    EXPECT_TRUE(keyHook->press(platform::kKeyPageUp));
+    EXPECT_EQ(Label1()->text(), QStringLiteral(" Hovor Jana Nováková"));
+    reader->calls.clear();
+    EXPECT_TRUE(keyHook->press(platform::kKeyPageDown));
+    EXPECT_TRUE(reader->calls.contains(QStringLiteral("Voice|2|0| Hovor Jana Nováková ukončen.")))
+        << reader->calls.join('\n').toStdString();
+    EXPECT_FALSE(keyHook->takesPageUp || keyHook->takesPageDown);
+
+    // The menu's "Volat", Escape in the list hanging up, the action menu's "Volat".
+    lstContact()->setCurrentRow(0);
+    window->menus().mnuCallNew->trigger();
+    EXPECT_EQ(Label1()->text(), QStringLiteral(" Volám..."));
+    ASSERT_NE(window->calls().currentCall(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyHook->takesPageDown; }, 1000))
+        << "PageDown is taken once the call rings";
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    lstContact()->setFocus();
+    QTest::keyClick(lstContact(), Qt::Key_Escape);
+    EXPECT_EQ(window->calls().currentCall(), nullptr);
+    whileModal([&] { QTest::keyClick(lstContact(), Qt::Key_Return); },
+               [&](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    EXPECT_NE(window->calls().currentCall(), nullptr);
+
+    // The show-window key brings a hidden window back.
+    keyHook->logic().setShowWindowKey(platform::kKeyA + 18 + 65536 * 6);  // Ctrl+Alt+S
+    window->close();
+    ASSERT_FALSE(onScreen(*window));
+    keyHook->press(platform::kKeyA + 18, 6);
+    EXPECT_TRUE(onScreen(*window));
+
+    FakeKeyHook* hook = keyHook;
+    window->exitNow();
+    EXPECT_TRUE(hook->removed);
 }
 
 }  // namespace
