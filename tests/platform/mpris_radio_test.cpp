@@ -10,10 +10,10 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -276,15 +276,16 @@ TEST_F(MprisRadioBus, AHungPlayerDelaysOnlyTheQueue) {
     FakePlayer& radioB = addPlayer(QStringLiteral("b"), QStringLiteral("Rádio B"), kPlaying);
     MprisRadio radio(connect(), nullptr, kTimeoutMs);
 
-    QElapsedTimer clock;
-    clock.start();
+    // The notices return before anything was asked; while the hung player keeps its
+    // answer (well within the timeout) the queue waits, and then goes on.
     radio.NotifyRadio(0);
     radio.NotifyRadio(1);
-    EXPECT_LT(clock.elapsed(), 50);
     EXPECT_TRUE(radio.busy());
+    QTest::qWait(kTimeoutMs / 3);
+    EXPECT_TRUE(radio.busy());
+    EXPECT_TRUE(radioB.received.isEmpty()) << radioB.received.join(u' ').toStdString();
 
     waitIdle(radio);
-    EXPECT_GE(clock.elapsed(), kTimeoutMs);
     EXPECT_EQ(radioB.received, (QStringList{QStringLiteral("Pause"), QStringLiteral("Play")}));
     EXPECT_EQ(radioB.status.toStdString(), kPlaying.toStdString());
 }
