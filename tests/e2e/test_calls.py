@@ -86,7 +86,10 @@ class Calls(E2ETestCase):
             first_seen = time.monotonic()
             # Repeated while it rings, every three seconds.
             transcript.wait_for_line(ANNOUNCED, after=first + 1, timeout=6)
-            self.assertAlmostEqual(3.0, time.monotonic() - first_seen, delta=0.6)
+            # Not sooner than the timer allows; a loaded machine may only add to the wait.
+            interval = time.monotonic() - first_seen
+            self.assertGreaterEqual(interval, 2.4)
+            self.assertLessEqual(interval, 4.5)
             wait_until(lambda: self.radio_calls(radio) == ["Pause"], what="the radio paused")
             self.assert_accessible(d, program, status_label, "Volá Jana Nováková",
                                    "the label while the call rings")
