@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/private_bus.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -94,43 +95,8 @@ class FakePlayer : public QDBusVirtualObject {
     }
 };
 
-// Each test gets its own bus daemon, so no test touches the user's session bus.
-class MprisRadioBus : public ::testing::Test {
+class MprisRadioBus : public PrivateBusTest {
   protected:
-    void SetUp() override {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (program.isEmpty()) {
-            GTEST_SKIP() << "dbus-daemon is not on the PATH; scripts/setup installs the dbus "
-                            "package";
-        }
-        daemon_.start(program, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(daemon_.waitForStarted(5000)) << daemon_.errorString().toStdString();
-        while (!daemon_.canReadLine() && daemon_.waitForReadyRead(5000)) {
-        }
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        ASSERT_FALSE(address_.isEmpty()) << daemon_.readAllStandardError().toStdString();
-    }
-
-    void TearDown() override {
-        for (const QString& name : connectionNames_) {
-            QDBusConnection::disconnectFromBus(name);
-        }
-        if (daemon_.state() != QProcess::NotRunning) {
-            daemon_.kill();
-            daemon_.waitForFinished(5000);
-        }
-    }
-
-    QDBusConnection connect() {
-        static int serial = 0;
-        const QString name = QStringLiteral("mpris-radio-test-%1").arg(++serial);
-        connectionNames_ << name;
-        QDBusConnection bus = QDBusConnection::connectToBus(address_, name);
-        EXPECT_TRUE(bus.isConnected()) << bus.lastError().message().toStdString();
-        return bus;
-    }
-
     // A player on a connection of its own, under "org.mpris.MediaPlayer2.<suffix>".
     FakePlayer& addPlayer(const QString& suffix, const QString& identity, const QString& status) {
         QDBusConnection bus = connect();
@@ -159,9 +125,6 @@ class MprisRadioBus : public ::testing::Test {
         ASSERT_TRUE(pumpUntil([&] { return !radio.busy(); }));
     }
 
-    QProcess daemon_;
-    QString address_;
-    QStringList connectionNames_;
     std::vector<std::unique_ptr<FakePlayer>> players_;
     std::vector<QString> playerConnections_;
 };

@@ -18,6 +18,7 @@
 #include <future>
 #include <optional>
 
+#include "support/private_bus.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -50,44 +51,8 @@ struct Calls {
     }
 };
 
-// Each test gets its own bus daemon, so no test touches the user's session bus.
-class SingleInstanceBus : public ::testing::Test {
+class SingleInstanceBus : public PrivateBusTest {
   protected:
-    void SetUp() override {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (program.isEmpty()) {
-            GTEST_SKIP() << "dbus-daemon is not on the PATH; scripts/setup installs the dbus "
-                            "package";
-        }
-        daemon_.start(program, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(daemon_.waitForStarted(5000)) << daemon_.errorString().toStdString();
-        while (!daemon_.canReadLine() && daemon_.waitForReadyRead(5000)) {
-        }
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        ASSERT_FALSE(address_.isEmpty()) << daemon_.readAllStandardError().toStdString();
-    }
-
-    void TearDown() override {
-        for (const QString& name : connectionNames_) {
-            QDBusConnection::disconnectFromBus(name);
-        }
-        if (daemon_.state() != QProcess::NotRunning) {
-            daemon_.kill();
-            daemon_.waitForFinished(5000);
-        }
-    }
-
-    // A new connection to this test's bus, as another process would have.
-    QDBusConnection connect() {
-        static int serial = 0;
-        const QString name = QStringLiteral("single-instance-test-%1").arg(++serial);
-        connectionNames_ << name;
-        QDBusConnection bus = QDBusConnection::connectToBus(address_, name);
-        EXPECT_TRUE(bus.isConnected()) << bus.lastError().message().toStdString();
-        return bus;
-    }
-
     // A plain method call on the published object, as a desktop or script would send it.
     static QDBusPendingCall send(QDBusConnection& from, const char* interface, const char* method,
                                  const QVariantList& arguments = {}) {
@@ -113,10 +78,6 @@ class SingleInstanceBus : public ::testing::Test {
             3 * SingleInstance::kCallTimeoutMs);
         return result.get();
     }
-
-    QProcess daemon_;
-    QString address_;
-    QStringList connectionNames_;
 };
 
 TEST_F(SingleInstanceBus, FirstClaimWinsUntilItWithdraws) {
