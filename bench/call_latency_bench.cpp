@@ -36,7 +36,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/latency.h"
+
 namespace {
+
+using bench::monotonicNs;
+using bench::summarise;
+using bench::Summary;
 
 using Clock = std::chrono::steady_clock;
 
@@ -57,31 +63,10 @@ const QByteArray kScenario = R"({
 })";
 
 // The clock the shim writes: CLOCK_MONOTONIC, in nanoseconds (as steady_clock on Linux).
-qint64 monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-}
 
 int msUntil(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
-}
-
-struct Summary {
-    double median = -1;
-    double p95 = -1;
-};
-
-Summary summarise(std::vector<double> values) {
-    if (values.empty()) {
-        return {};
-    }
-    std::sort(values.begin(), values.end());
-    const auto at = [&](double q) {
-        return values[std::min(values.size() - 1, static_cast<std::size_t>(q * values.size()))];
-    };
-    return {at(0.5), at(0.95)};
 }
 
 bool writeText(const QString& path, const QByteArray& text) {

@@ -35,8 +35,13 @@
 
 #include "speech/engine/espeak_engine.h"
 #include "support/bench_main.h"
+#include "support/latency.h"
 
 namespace {
+
+using bench::monotonicNs;
+using bench::summarise;
+using bench::Summary;
 
 using Clock = std::chrono::steady_clock;
 
@@ -46,29 +51,6 @@ constexpr int kTrials = 100;
 
 double msSince(Clock::time_point start, Clock::time_point end) {
     return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-// The clock the shim writes: CLOCK_MONOTONIC, in nanoseconds.
-qint64 monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-}
-
-struct Summary {
-    double median = -1;
-    double p95 = -1;
-};
-
-Summary summarise(std::vector<double> values) {
-    if (values.empty()) {
-        return {};
-    }
-    std::sort(values.begin(), values.end());
-    const auto at = [&](double q) {
-        return values[std::min(values.size() - 1, static_cast<std::size_t>(q * values.size()))];
-    };
-    return {at(0.5), at(0.95)};
 }
 
 bool writeText(const QString& path, const QByteArray& text) {
