@@ -13,7 +13,8 @@ bool pageUpTaken(const CallKeysState& state) {
 
 bool pageDownTaken(const CallKeysState& state) {
     if (!state.hasCall) {
-        return state.activeCalls != 0;
+        // Unreadable calls take the key only while one rings here: never for good.
+        return state.activeCalls > 0 || (state.activeCalls < 0 && state.timerCall);
     }
     return state.timerCall || state.callStatus == kRinging || state.callStatus == kInProgress;
 }

@@ -16,7 +16,7 @@ struct CallKeysState {
 // PageUp answers (or names the answered call) while TimerCall runs.
 bool pageUpTaken(const CallKeysState& state);
 // PageDown ends the program's call while it rings or goes on, and without one any call the
-// client has. A failure to read the client's calls takes the key too.
+// client has. When the client's calls cannot be read it is taken while TimerCall runs.
 bool pageDownTaken(const CallKeysState& state);
 
 }  // namespace calls

@@ -25,6 +25,20 @@ constexpr int kRinging = 4;
 constexpr int kInProgress = 5;
 constexpr int kFinished = 7;
 
+// Failed, finished, missed, refused, busy, cancelled: the call will not go on.
+bool callIsOver(int status) {
+    return status == 3 || (status >= kFinished && status <= 11);
+}
+
+bool sameCall(const skype::CallPtr& a, const skype::CallPtr& b) {
+    if (a == b) {
+        return true;
+    }
+    bool same = false;
+    step([&] { same = a->ID() == b->ID(); });
+    return same;
+}
+
 }  // namespace
 
 Calls::Calls(Deps deps, QObject* parent) : QObject(parent), deps_(std::move(deps)) {
@@ -58,6 +72,11 @@ void Calls::CallStatus(skype::CallPtr pCall, int Status) {
     if (Status == kFinished) {
         notifyRadio(platform::RadioNotice::kCallOver);
     }
+    // The answered call ended on the other side: PageUp and PageDown go back to the other
+    // applications instead of staying taken until PageDown is pressed here.
+    if (oCall && !RingingCall && callIsOver(Status) && sameCall(pCall, oCall)) {
+        TimerCall.stop();
+    }
     updateTakenKeys();
 }
 
@@ -68,8 +87,10 @@ void Calls::onTimerCall() {
     const int status = callStatusOf(RingingCall);
     if (status != kRinging) {
         TimerCall.stop();
-        // Answered in the client itself: the radio stays paused until the call ends.
+        // Answered in the client itself: PageDown still ends it, and the radio stays paused
+        // until the call ends. Otherwise the call is gone and PageDown is free for the next.
         if (status != kInProgress) {
+            RingingCall.reset();
             notifyRadio(platform::RadioNotice::kCallOver);
         }
         updateTakenKeys();
@@ -183,10 +204,7 @@ bool Calls::hookPageDown() {
     if (!pageDownTaken(state)) {
         return false;
     }
-    // When the client's calls could not be read the key is taken, and nothing is ended.
-    if (state.hasCall || state.activeCalls > 0) {
-        CallAction_Abort();
-    }
+    CallAction_Abort();
     return true;
 }
 

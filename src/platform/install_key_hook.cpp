@@ -7,10 +7,11 @@
 
 namespace platform {
 
-// The X display's keys when there is one to watch. The offscreen platform (tests) never
-// watches the real display.
+// The X display's keys when the program's own windows are on it too. A program shown
+// through Wayland would never see its own keys on an XWayland display, and the offscreen
+// platform (tests) never watches the real display.
 std::unique_ptr<KeyHook> installKeyboardHook(const TickClock& clock, KeyHookActions actions) {
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (std::unique_ptr<KeyHook> hook = X11KeyHook::open(clock, actions)) {
             OutputDebugString(QStringLiteral("key hook: X11 RECORD, every application's keys"));
             return hook;

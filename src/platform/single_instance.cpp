@@ -120,6 +120,7 @@ class ProgramAdaptor : public QDBusAbstractAdaptor {
                 "  <interface name=\"cz.korvath.Pellamor\">\n"
                 "    <method name=\"PhCall\">\n"
                 "      <arg name=\"Recipient\" type=\"s\" direction=\"in\"/>\n"
+                "      <arg name=\"Result\" type=\"i\" direction=\"out\"/>\n"
                 "    </method>\n"
                 "    <method name=\"Close\"/>\n"
                 "  </interface>\n")
@@ -128,7 +129,11 @@ class ProgramAdaptor : public QDBusAbstractAdaptor {
         : QDBusAbstractAdaptor(requests), requests_(requests) {}
 
   public slots:
-    void PhCall(const QString& recipient) { requests_->phCall(recipient); }
+    // The call is placed after the caller has its answer, which is always 0.
+    int PhCall(const QString& recipient) {
+        requests_->phCall(recipient);
+        return 0;
+    }
     void Close() { requests_->close(); }
 
   private:

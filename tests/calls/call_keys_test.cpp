@@ -29,7 +29,9 @@ const KeysCase kKeysCases[] = {
     {"own call finished", {false, true, 7, 0}, false, false},
     {"own call's status unreadable", {false, true, 0, 0}, false, false},
     {"no own call, the client has one", {false, false, 0, 1}, false, true},
-    {"no own call, the client's calls unreadable", {false, false, 0, -1}, false, true},
+    // A client that cannot list its calls must not take PageDown from everyone for good.
+    {"no own call, the client's calls unreadable", {false, false, 0, -1}, false, false},
+    {"a call rings, the client's calls unreadable", {true, false, 0, -1}, true, true},
     // With an own call the client's other calls do not count.
     {"own call finished, the client has another", {false, true, 7, 2}, false, false},
 };

@@ -26,10 +26,9 @@ struct RecordingRadio final : platform::RadioNotice {
     void NotifyRadio(int mode) override { modes << mode; }
 };
 
-QByteArray scenario(const char* version) {
-    return QByteArray(R"({
-  "client": { "version": ")") +
-           version + R"(" },
+// `client` is the scenario's client object, for example its version or its failures.
+QByteArray scenario(const char* client) {
+    return QByteArray(R"({ "client": {)") + client + R"(},
   "me": { "handle": "karel.dvorak", "fullName": "Karel Dvořák", "status": 1 },
   "users": [ { "handle": "jana.novakova", "fullName": "Jana Nováková", "status": 1 },
              { "handle": "petr.svoboda", "fullName": "Petr Svoboda", "status": 1,
@@ -41,13 +40,14 @@ QByteArray scenario(const char* version) {
 // transcript, as the program wires them.
 class CallsTest : public ::testing::Test {
   protected:
-    explicit CallsTest(const char* version = "5.10.0.116") {
+    explicit CallsTest(const char* clientFields = R"("version": "5.10.0.116")") {
         speech::SpeechOptions o;
         o.reader = o.engine = o.sound = QStringLiteral("silent");
         o.transcript = transcript.get();
         speech = std::make_unique<speech::SpeechOutput>(o, settings, registry, preferences);
         client = std::make_unique<skype::sim::SimClient>(
-            skype::sim::parseScenario(scenario(version), QStringLiteral("test")), transcript.get());
+            skype::sim::parseScenario(scenario(clientFields), QStringLiteral("test")),
+            transcript.get());
         client->setDelayScale(0.01);
         client->AttachClient(8, false);
         settings.setAnnounceNewCall(1);
@@ -121,6 +121,7 @@ TEST_F(CallsTest, RingingCallIsAnnouncedUntilItStops) {
     calls->onTimerCall();
     EXPECT_EQ(spoken().size(), 2);
     EXPECT_FALSE(calls->callTimer().isActive());
+    EXPECT_EQ(calls->ringingCall(), nullptr) << "PageDown must not go to the missed call";
     EXPECT_EQ(radio.modes, (QList<int>{0, 1}));
     EXPECT_EQ(keys.last(), (QVariantList{false, false}));
 }
@@ -258,10 +259,43 @@ TEST_F(CallsTest, CallAnsweredElsewhereKeepsTheRadioPaused) {
     EXPECT_EQ(radio.modes, (QList<int>{0, 1}));
 }
 
+// The other side ends an answered call: PageUp and PageDown go back to the other
+// applications at once.
+TEST_F(CallsTest, CallEndedByTheOtherSideGivesTheKeysBack) {
+    QSignalSpy keys(calls.get(), &calls::Calls::takenKeysChanged);
+    ring();
+    ASSERT_TRUE(calls->hookPageUp());
+    settle();
+    EXPECT_EQ(keys.last(), (QVariantList{true, true}));
+    ASSERT_EQ(
+        client->applyControlLine(R"({"event":"callStatus","from":"jana.novakova","status":7})"),
+        QStringLiteral("ok"));
+    EXPECT_EQ(keys.last(), (QVariantList{false, false}));
+    EXPECT_FALSE(calls->hookPageUp());
+    EXPECT_EQ(radio.modes.last(), 1);
+}
+
+// A client that cannot list its calls: PageDown still rejects a ringing call, and is not
+// taken from the other applications once it has.
+class FailingCallListTest : public CallsTest {
+  protected:
+    FailingCallListTest() : CallsTest(R"("failures": [ { "member": "ActiveCallList" } ])") {}
+};
+
+TEST_F(FailingCallListTest, PageDownRejectsTheRingingCallThenGoesBack) {
+    QSignalSpy keys(calls.get(), &calls::Calls::takenKeysChanged);
+    ring();
+    EXPECT_TRUE(calls->hookPageDown());
+    settle();
+    EXPECT_EQ(lines(QStringLiteral("client\tFinish\t")).size(), 1);
+    EXPECT_EQ(keys.last(), (QVariantList{false, false}));
+    EXPECT_FALSE(calls->hookPageDown());
+}
+
 // Clients from version 7 on are given the call address; older ones place the call.
 class NewClientCallsTest : public CallsTest {
   protected:
-    NewClientCallsTest() : CallsTest("7.40.0.103") {}
+    NewClientCallsTest() : CallsTest(R"("version": "7.40.0.103")") {}
 };
 
 TEST_F(NewClientCallsTest, CallsThroughTheAddress) {

@@ -288,6 +288,7 @@ TEST_F(SingleInstanceBus, RecipientTextIsPassedOnCapped) {
         calls = Calls{};
         const QDBusMessage reply = replyTo(send(caller, "cz.korvath.Pellamor", "PhCall", {c.sent}));
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_EQ(reply.arguments(), QVariantList{0});
         ASSERT_TRUE(pumpUntil([&] { return !calls.recipients.isEmpty(); })) << c.sent.size();
         EXPECT_EQ(calls.recipients, QStringList{c.received}) << c.sent.left(40).toStdString();
     }
