@@ -372,6 +372,11 @@ void ContactList::lstContact_GotFocus() {
     }
 }
 
+QString ContactList::selectedHandle() const {
+    const ContactRecord* record = shownRecord(w_.lstContact->currentRow());
+    return record ? record->Handle : QString();
+}
+
 const ContactRecord* ContactList::shownRecord(int row) const {
     if (row < 0 || static_cast<size_t>(row) >= ShownContacts.size()) {
         return nullptr;

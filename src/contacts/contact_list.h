@@ -108,6 +108,8 @@ class ContactList : public QObject {
     const ContactRecords& shownContacts() const { return ShownContacts; }
     // The record of list row `row`; null outside the list.
     const ContactRecord* shownRecord(int row) const;
+    // The Skype name of the selected contact; empty when none is selected.
+    QString selectedHandle() const;
     // The per-contact action menu while it is open (tests answer it), else null.
     QWidget* actionMenu() const { return actionMenu_; }
 

@@ -13,7 +13,6 @@
 #include "app/csetting.h"
 #include "calls/calls.h"
 #include "contacts/contact_list.h"
-#include "contacts/contact_record.h"
 #include "mainwindow/client_connection.h"
 #include "mainwindow/control_placement.h"
 #include "mainwindow/help_page.h"
@@ -93,17 +92,17 @@ void frmMain::createBehaviours() {
     messages_ = std::make_unique<messages::Messages>(
         messages::Messages::Deps{speech, deps_.preferences, *this, *w.txtInfoReceived, *w.txtInfo,
                                  [this] { menus_.mnuViewEvents->trigger(); }});
-    calls_ = std::make_unique<calls::Calls>(
-        calls::Calls::Deps{[this] { return connection_->client(); },
-                           reader,
-                           speech,
-                           deps_.settings,
-                           *w.Label1,
-                           [this] { return selectedHandle(); },
-                           [this] { return connection_->clientVersion(); },
-                           deps_.radio,
-                           [this] { view_->bringUp(); },
-                           {}});
+    calls_ = std::make_unique<calls::Calls>(calls::Calls::Deps{
+        [this] { return connection_->client(); },
+        reader,
+        speech,
+        deps_.settings,
+        *w.Label1,
+        [this] { return contactList_ ? contactList_->selectedHandle() : QString(); },
+        [this] { return connection_->clientVersion(); },
+        deps_.radio,
+        [this] { view_->bringUp(); },
+        {}});
     connect(connection_.get(), &ClientConnection::clientCreated, this, &frmMain::connectClient);
 }
 
@@ -138,15 +137,6 @@ void frmMain::installKeyHook() {
         connect(calls_.get(), &calls::Calls::takenKeysChanged, keyHook_.get(),
                 &platform::KeyHook::setTakenKeys);
     }
-}
-
-QString frmMain::selectedHandle() const {
-    if (!contactList_) {
-        return {};
-    }
-    const contacts::ContactRecord* record =
-        contactList_->shownRecord(widgets_.lstContact->currentRow());
-    return record ? record->Handle : QString();
 }
 
 // The contact list, once the reader bridge exists: it speaks through it.

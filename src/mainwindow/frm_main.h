@@ -132,8 +132,6 @@ class frmMain : public QMainWindow {
     void runKeyCommand(KeyCommand command);
     void installKeyHook();
     void connectClient(skype::Client* client);
-    // The Skype name of the contact selected in the list; empty for none.
-    QString selectedHandle() const;
     void exitSequence();
     void debugLine(const QString& stage);
     // The screen-reader bridge; null until start-up has created it.
