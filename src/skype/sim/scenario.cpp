@@ -1,5 +1,6 @@
 #include "skype/sim/scenario.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -77,6 +78,7 @@ constexpr EventKindInfo kEventKinds[] = {
     {u"call", SimEvent::Kind::Call, kFrom, kCallType | kHideCaller},
     {u"callStatus", SimEvent::Kind::CallStatus, kFrom | kStatus, 0},
     {u"authRequest", SimEvent::Kind::AuthRequest, kFrom, 0},
+    {u"authorize", SimEvent::Kind::Authorize, kFrom, 0},
     {u"fileTransfer", SimEvent::Kind::FileTransfer, kStatus, 0},
     {u"error", SimEvent::Kind::Error, kNumber | kDescription, 0},
 };
@@ -93,6 +95,8 @@ constexpr RelationName kRelations[] = {
 };
 
 constexpr QStringView kBehaviours[] = {u"", u"echo", u"callback", u"answer"};
+
+constexpr QStringView kSexes[] = {u"", u"female", u"male"};
 
 bool contains(std::span<const QStringView> names, QStringView name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -370,6 +374,15 @@ void readClient(const Fields& client, Scenario& scenario) {
     scenario.seed = static_cast<quint32>(client.wholeNumber(u"seed", scenario.seed, 0, kSeedMax));
 }
 
+// A calendar date written as ISO 8601 ("1985-04-12"), or empty for none.
+QString readBirthday(const Fields& fields) {
+    const QString text = fields.text(u"birthday");
+    if (!text.isEmpty() && !QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid()) {
+        fields.fail(u"birthday", QStringLiteral("expected a date as YYYY-MM-DD, or \"\""));
+    }
+    return text;
+}
+
 // The profile fields the own user shares with the others.
 void readProfile(const Fields& fields, ScenarioUser& user) {
     user.handle = fields.handle(u"handle");
@@ -384,8 +397,11 @@ void readProfile(const Fields& fields, ScenarioUser& user) {
     user.phoneMobile = fields.text(u"phoneMobile");
     user.phoneOffice = fields.text(u"phoneOffice");
     user.homepage = fields.text(u"homepage");
-    user.birthday = fields.text(u"birthday");
+    user.birthday = readBirthday(fields);
     user.sex = fields.text(u"sex");
+    if (!contains(kSexes, user.sex)) {
+        fields.fail(u"sex", QStringLiteral("expected %1").arg(oneOf(kSexes)));
+    }
     user.language = fields.text(u"language");
 }
 

@@ -35,8 +35,8 @@ struct ScenarioUser {
     QString phoneMobile;
     QString phoneOffice;
     QString homepage;
-    QString birthday;
-    QString sex;
+    QString birthday;  // "YYYY-MM-DD", or empty for none
+    QString sex;       // "female", "male", or empty for not given
     QString language;
     int authBuddies = 0;
     Relation relation = Relation::Friend;
@@ -61,6 +61,7 @@ struct SimEvent {
         Call,          // {"event":"call","from":H[,"callType":N][,"hideCaller":B]}: a call rings
         CallStatus,    // {"event":"callStatus","from":H,"status":N}
         AuthRequest,   // {"event":"authRequest","from":H}
+        Authorize,     // {"event":"authorize","from":H}: H grants the own user's request
         FileTransfer,  // {"event":"fileTransfer","status":N}
         Error,         // {"event":"error","number":N,"description":T}
     };

@@ -1,5 +1,7 @@
 #include "skype/sim/sim_world.h"
 
+#include <QDate>
+
 #include "platform/transcript.h"
 #include "skype/sim/sim_objects.h"
 
@@ -24,6 +26,23 @@ bool isContact(const SimWorld::UserState& user) {
 
 bool isOnline(int status) {
     return status != 0 && status != -1;
+}
+
+// A date as the client writes it, the Czech short date; no birthday reads as 1.1.1900.
+QString birthdayText(const QString& isoDate) {
+    const QDate date = QDate::fromString(isoDate, QStringLiteral("yyyy-MM-dd"));
+    return (date.isValid() ? date : QDate(1900, 1, 1)).toString(QStringLiteral("d.M.yyyy"));
+}
+
+// The client's numbers: 1 a woman, 0 a man; nothing when the profile does not say.
+QString sexText(const QString& sex) {
+    if (sex == QLatin1String("female")) {
+        return QStringLiteral("1");
+    }
+    if (sex == QLatin1String("male")) {
+        return QStringLiteral("0");
+    }
+    return {};
 }
 
 ClientError invalidHandle(const QString& handle) {
@@ -217,8 +236,8 @@ QVariant SimWorld::userProperty(int index, const QString& name) const {
         {QStringLiteral("phonemobile"), u.phoneMobile},
         {QStringLiteral("phoneoffice"), u.phoneOffice},
         {QStringLiteral("homepage"), u.homepage},
-        {QStringLiteral("birthday"), u.birthday},
-        {QStringLiteral("sex"), u.sex},
+        {QStringLiteral("birthday"), birthdayText(u.birthday)},
+        {QStringLiteral("sex"), sexText(u.sex)},
         {QStringLiteral("language"), u.language},
         {QStringLiteral("numberofauthbuddies"), u.authBuddies},
     };
@@ -246,15 +265,10 @@ void SimWorld::setUserProperty(int index, const QString& name, const QVariant& v
             return;
         }
         u.relation = Relation::Pending;
-        // The person accepts a moment later; their status becomes visible.
-        const QString handle = u.data.handle;
-        sink_->later(kAuthoriseDelay, [this, handle] {
-            const auto i = indexOf(handle);
-            if (i && user(*i).relation == Relation::Pending) {
-                user(*i).relation = Relation::Friend;
-                if (sink_) {
-                    sink_->emitOnlineStatus(userObject(*i), user(*i).data.status);
-                }
+        // The person accepts a moment later, unless an authorize event came first.
+        sink_->later(kAuthoriseDelay, [this, index] {
+            if (user(index).relation == Relation::Pending) {
+                grantAuthorisation(index);
             }
         });
         return;
@@ -270,6 +284,14 @@ void SimWorld::setUserProperty(int index, const QString& name, const QVariant& v
                       QStringLiteral("Invalid buddy status: %1").arg(value.toString()));
 }
 
+// The user accepted the own user's request: a contact now, whose status shows.
+void SimWorld::grantAuthorisation(int index) {
+    user(index).relation = Relation::Friend;
+    if (sink_) {
+        sink_->emitOnlineStatus(userObject(index), user(index).data.status);
+    }
+}
+
 void SimWorld::setAuthorized(int index, bool authorized) {
     requireAttached(QStringLiteral("SetAuthorized"));
     UserState& u = user(index);
@@ -282,6 +304,8 @@ void SimWorld::setAuthorized(int index, bool authorized) {
 
 // Unblocking gives back what the user was; a refused request (blocked while waiting)
 // leaves a stranger, and a user blocked before the program knew them becomes a contact.
+// After a refusal the client announces the dropped request once more, after the call has
+// returned, though the user no longer waits.
 void SimWorld::setBlocked(int index, bool blocked) {
     requireAttached(QStringLiteral("SetBlocked"));
     UserState& u = user(index);
@@ -298,8 +322,15 @@ void SimWorld::setBlocked(int index, bool blocked) {
     }
     if (u.blockedWithoutHistory || !u.beforeBlock) {
         u.relation = Relation::Friend;
+    } else if (*u.beforeBlock == Relation::Waiting) {
+        u.relation = Relation::Stranger;
+        sink_->later(0ms, [this, index] {
+            if (sink_) {
+                sink_->emitAuthorizationRequest(userObject(index));
+            }
+        });
     } else {
-        u.relation = *u.beforeBlock == Relation::Waiting ? Relation::Stranger : *u.beforeBlock;
+        u.relation = *u.beforeBlock;
     }
     u.beforeBlock.reset();
     u.blockedWithoutHistory = false;
@@ -642,6 +673,21 @@ void SimWorld::fileTransferStatus(int status) {
 
 // --- Events from the timeline and the control channel ----------------------------------
 
+// A blocked user's request never reaches the own user. A contact the own user has
+// authorised (or asked) stays one: the request is raised, the standing does not change.
+void SimWorld::receiveAuthorisationRequest(int index) {
+    UserState& u = user(index);
+    if (u.relation == Relation::Blocked) {
+        return;
+    }
+    if (!isContact(u)) {
+        u.relation = Relation::Waiting;
+    }
+    if (sink_) {
+        sink_->emitAuthorizationRequest(userObject(index));
+    }
+}
+
 void SimWorld::apply(const SimEvent& event) {
     const auto knownUser = [&](const QString& handle) {
         const auto index = indexOf(handle);
@@ -677,11 +723,17 @@ void SimWorld::apply(const SimEvent& event) {
             knownUser(event.handle);
             changeCallStatus(event.handle, event.status);
             break;
-        case SimEvent::Kind::AuthRequest: {
+        case SimEvent::Kind::AuthRequest:
+            receiveAuthorisationRequest(knownUser(event.handle));
+            break;
+        case SimEvent::Kind::Authorize: {
             const int index = knownUser(event.handle);
-            user(index).relation = Relation::Waiting;
-            if (sink_) {
-                sink_->emitAuthorizationRequest(userObject(index));
+            const Relation relation = user(index).relation;
+            if (relation == Relation::Pending) {
+                grantAuthorisation(index);
+            } else if (relation != Relation::Friend) {
+                throw ScenarioError(QStringLiteral("\"%1\" was not asked for authorisation")
+                                        .arg(user(index).data.handle));
             }
             break;
         }

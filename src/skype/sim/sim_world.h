@@ -183,6 +183,8 @@ class SimWorld : public std::enable_shared_from_this<SimWorld> {
 
   private:
     void deliverContacts();
+    void grantAuthorisation(int index);
+    void receiveAuthorisationRequest(int index);
     void grantAccess();
     void setCallStatus(int id, int status);
 

@@ -207,6 +207,16 @@ TEST(ScenarioErrors, NameThePlaceAndTheFault) {
          "\"stranger\""},
         {"unknown behaviour", withUser(R"("behaviour": "sing")"),
          "users[0].behaviour: expected \"\", \"echo\", \"callback\" or \"answer\""},
+        {"sex as the client's number", withUser(R"("sex": "1")"),
+         "users[0].sex: expected \"\", \"female\" or \"male\""},
+        {"sex in capitals", R"({"me": {"handle": "karel", "sex": "Male"}})",
+         "me.sex: expected \"\", \"female\" or \"male\""},
+        {"birthday as the client writes it", withUser(R"("birthday": "12.4.1985")"),
+         "users[0].birthday: expected a date as YYYY-MM-DD, or \"\""},
+        {"birthday without leading zeros", withUser(R"("birthday": "1985-4-12")"),
+         "users[0].birthday: expected a date as YYYY-MM-DD, or \"\""},
+        {"birthday that never was", R"({"me": {"handle": "karel", "birthday": "1985-02-29"}})",
+         "me.birthday: expected a date as YYYY-MM-DD, or \"\""},
 
         // Handles.
         {"no me", R"({"users": []})", "me: missing"},
@@ -252,6 +262,9 @@ TEST(ScenarioErrors, NameThePlaceAndTheFault) {
          "timeline[0].user: unknown handle \"petr\""},
         {"message from the own user",
          withEvent(R"({"at": 0, "event": "message", "from": "karel", "body": "x"})"),
+         "timeline[0].from: the own user cannot be the sender"},
+        {"authorisation by the own user",
+         withEvent(R"({"at": 0, "event": "authorize", "from": "karel"})"),
          "timeline[0].from: the own user cannot be the sender"},
         {"event not an object", withEvent("[]"), "timeline[0]: expected an object"},
     };
@@ -338,6 +351,7 @@ TEST(ScenarioParse, ReadsEveryField) {
         { "at": 2, "event": "call", "from": "c" },
         { "at": 3, "event": "callStatus", "from": "c", "status": 8 },
         { "at": 4, "event": "authRequest", "from": "d" },
+        { "at": 9, "event": "authorize", "from": "C" },
         { "at": 2147483647, "event": "fileTransfer", "status": 12 } ]
     })";
     const sim::Scenario s = sim::parseScenario(json, "t.json");
@@ -389,7 +403,7 @@ TEST(ScenarioParse, ReadsEveryField) {
 
     // In time order, ties in file order, handles spelt as in the user list.
     using K = SimEvent::Kind;
-    ASSERT_EQ(s.timeline.size(), 8);
+    ASSERT_EQ(s.timeline.size(), 9);
     const auto& t = s.timeline;
     EXPECT_EQ(t[0].kind, K::Status);
     EXPECT_EQ(t[0].at, 1);
@@ -410,9 +424,11 @@ TEST(ScenarioParse, ReadsEveryField) {
     EXPECT_EQ(t[6].at, 9);
     EXPECT_EQ(t[6].number, 7);
     EXPECT_EQ(t[6].description, "Chyba");
-    EXPECT_EQ(t[7].kind, K::FileTransfer);
-    EXPECT_EQ(t[7].at, 2147483647);
-    EXPECT_EQ(t[7].status, 12);
+    EXPECT_EQ(t[7].kind, K::Authorize);
+    EXPECT_EQ(t[7].handle, "c");
+    EXPECT_EQ(t[8].kind, K::FileTransfer);
+    EXPECT_EQ(t[8].at, 2147483647);
+    EXPECT_EQ(t[8].status, 12);
 }
 
 // --- Files -----------------------------------------------------------------------------
