@@ -72,20 +72,6 @@ ContactRecord recordFor(const skype::User& user, const QString& handle, int grou
     return record;
 }
 
-// The words for a status above 100, with their trailing space; empty for others.
-QString specialStatusText(qint32 status) {
-    switch (status) {
-        case kStatusNoInformation:
-            return QStringLiteral("Nesdílí informace ");
-        case kStatusAwaitsAuthorisation:
-            return QStringLiteral("Čeká na autorizaci ");
-        case kStatusBlocked:
-            return QStringLiteral("Blokovaný ");
-        default:
-            return {};
-    }
-}
-
 }  // namespace
 
 void tickContactFilter(const std::array<QAction*, 4>& filters, int n) {
@@ -256,9 +242,7 @@ QString ContactList::GetContactItemString() {
     }
     QString status;
     step([&] { status = client->Converter()->StatusText(user->OnlineStatus()); });
-    if (status.toLower() == QStringLiteral("neprítomný")) {
-        status = QStringLiteral("Nepřítomný");
-    }
+    status = spokenStatusWords(status);
     status.prepend(QLatin1Char(' '));
     QString mood;
     step([&] { mood = user->MoodText(); });

@@ -3,7 +3,29 @@
 #include <QListWidget>
 #include <algorithm>
 
+#include "contacts/contact_record.h"
+
 namespace contacts {
+
+QString spokenStatusWords(const QString& clientWords) {
+    if (clientWords.toLower() == QStringLiteral("neprítomný")) {
+        return QStringLiteral("Nepřítomný");
+    }
+    return clientWords;
+}
+
+QString specialStatusText(qint32 status) {
+    switch (status) {
+        case kStatusNoInformation:
+            return QStringLiteral("Nesdílí informace ");
+        case kStatusAwaitsAuthorisation:
+            return QStringLiteral("Čeká na autorizaci ");
+        case kStatusBlocked:
+            return QStringLiteral("Blokovaný ");
+        default:
+            return {};
+    }
+}
 
 namespace {
 
