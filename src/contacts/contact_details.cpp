@@ -122,6 +122,8 @@ UserProfile ReadUserProfile(const skype::User& user, const skype::Converter* con
 ContactDetailsWindow::ContactDetailsWindow(Deps deps)
     : deps_(std::move(deps)), parent_(deps_.parent) {}
 
+ContactDetailsWindow::~ContactDetailsWindow() = default;
+
 void ContactDetailsWindow::ContactDetails(const QString& handle, const QString& name, qint32 code) {
     if (handle.isEmpty()) {
         return;

@@ -5,10 +5,9 @@
 #include <QtGlobal>
 #include <functional>
 
+#include "dialogs/frm_properties.h"
+
 class QWidget;
-namespace dialogs {
-class frmProperties;
-}
 namespace skype {
 class Client;
 class Converter;
@@ -66,6 +65,7 @@ class ContactDetailsWindow {
     };
 
     explicit ContactDetailsWindow(Deps deps);
+    ~ContactDetailsWindow();
 
     // Shows the details of the user `handle` modally and returns once the window is
     // closed. Shows nothing for an empty handle or a user the client does not give.

@@ -12,7 +12,9 @@
 
 #include "app/csetting.h"
 #include "calls/calls.h"
+#include "contacts/contact_details.h"
 #include "contacts/contact_list.h"
+#include "contacts/contact_management.h"
 #include "mainwindow/client_connection.h"
 #include "mainwindow/control_placement.h"
 #include "mainwindow/help_page.h"
@@ -160,12 +162,31 @@ void frmMain::createContactList() {
     contactList_ = std::make_unique<contacts::ContactList>(widgets, std::move(deps));
     connect(connection_.get(), &ClientConnection::contactsDelivered, contactList_.get(),
             &contacts::ContactList::FillUsersList);
+    details_ =
+        std::make_unique<contacts::ContactDetailsWindow>(contacts::ContactDetailsWindow::Deps{
+            [this] { return connection_->client(); }, speech_->bridge(), deps_.preferences, this});
+    management_ = std::make_unique<contacts::ContactManagement>(contacts::ContactManagement::Deps{
+        [this] { return connection_->client(); }, speech_->bridge(), deps_.preferences,
+        dialogValues_, *contactList_, *widgets_.lstContact, *this,
+        [this](const QString& handle, const QString& name, int code) {
+            details_->ContactDetails(handle, name, code);
+        }});
     connect(contactList_.get(), &contacts::ContactList::actionChosen, this,
-            [this](contacts::ContactList::Action action, const QString&) {
+            [this](contacts::ContactList::Action action, const QString& handle) {
                 if (action == contacts::ContactList::Action::Call) {
                     calls_->Command_NewCall();
+                } else {
+                    management_->actionChosen(action, handle);
                 }
             });
+    const auto manage = [this](QAction* item, void (contacts::ContactManagement::*command)()) {
+        connect(item, &QAction::triggered, management_.get(), command);
+    };
+    manage(menus_.mnuAddContact, &contacts::ContactManagement::mnuAddContact);
+    manage(menus_.mnuBlockContact, &contacts::ContactManagement::mnuBlockContact);
+    manage(menus_.mnuRemoveContact, &contacts::ContactManagement::mnuRemoveContact);
+    manage(menus_.mnuRenameContact, &contacts::ContactManagement::mnuRenameContact);
+    manage(menus_.mnuContactProperties, &contacts::ContactManagement::mnuContactProperties);
 }
 
 void frmMain::connectCommands() {

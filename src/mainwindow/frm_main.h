@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "dialogs/dialog_values.h"
 #include "mainwindow/key_table.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/main_widgets.h"
@@ -18,8 +19,10 @@ namespace calls {
 class Calls;
 }
 namespace contacts {
+class ContactDetailsWindow;
 class ContactList;
-}
+class ContactManagement;
+}  // namespace contacts
 namespace messages {
 class Messages;
 }
@@ -106,6 +109,8 @@ class frmMain : public QMainWindow {
     speech::SpeechOutput* speech() const { return speech_.get(); }
     ClientConnection& connection() const { return *connection_; }
     contacts::ContactList* contactList() const { return contactList_.get(); }
+    contacts::ContactManagement* management() const { return management_.get(); }
+    dialogs::DialogValues& dialogValues() { return dialogValues_; }
     MainView& view() const { return *view_; }
     KeyPreview& keys() const { return *keys_; }
     WindowClosing& closing() const { return *closing_; }
@@ -140,10 +145,13 @@ class frmMain : public QMainWindow {
     Deps deps_;
     MainWidgets widgets_;
     MainMenus menus_;
+    dialogs::DialogValues dialogValues_;  // what the text-entry and search dialogs hand back
     QString SettingsPath;
     std::unique_ptr<speech::SpeechOutput> speech_;
     std::unique_ptr<ClientConnection> connection_;
     std::unique_ptr<contacts::ContactList> contactList_;
+    std::unique_ptr<contacts::ContactDetailsWindow> details_;
+    std::unique_ptr<contacts::ContactManagement> management_;
     std::unique_ptr<MainView> view_;
     std::unique_ptr<KeyPreview> keys_;
     std::unique_ptr<WindowClosing> closing_;

@@ -349,8 +349,22 @@ TEST_F(MainWindowTest, KeysMenusAndWindowEventsReachTheirBehaviours) {
     QSignalSpy properties(menus.mnuContactProperties, &QAction::triggered);
     QSignalSpy remove(menus.mnuRemoveContact, &QAction::triggered);
     QTest::keyClick(lstContact(), Qt::Key_Escape);
-    QTest::keyClick(lstContact(), Qt::Key_Return, Qt::AltModifier);
-    QTest::keyClick(lstContact(), Qt::Key_Delete);
+    QStringList opened;
+    const auto closeIt = [&](QWidget* modal) {
+        opened << modal->windowTitle();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    };
+    const auto backInTheList = [&] {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        lstContact()->setFocus();
+    };
+    whileModal([&] { QTest::keyClick(lstContact(), Qt::Key_Return, Qt::AltModifier); }, closeIt);
+    backInTheList();
+    whileModal([&] { QTest::keyClick(lstContact(), Qt::Key_Delete); }, closeIt);
+    EXPECT_EQ(opened,
+              (QStringList{QStringLiteral("Vlastnosti kontaktu"), QStringLiteral("Pellamor")}));
+    backInTheList();
     EXPECT_EQ(hangUp.size(), 1);
     EXPECT_EQ(properties.size(), 1);
     EXPECT_EQ(remove.size(), 1);
