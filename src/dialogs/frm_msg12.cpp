@@ -144,6 +144,11 @@ bool frmMsg12::eventFilter(QObject* watched, QEvent* event) {
     }
     switch (event->type()) {
         case QEvent::FocusIn:
+            // Showing the box sends a focus event before the window is active: only the
+            // real one is announced, so the message is read once.
+            if (!txtMessage->hasFocus()) {
+                return false;
+            }
             platform::step([&] {
                 bridge_.ReaderFocusVoice(windowTitle(), txtMessage->toPlainText(), txtMessage, this,
                                          speech::kRoleOfControl, false, true, 0);

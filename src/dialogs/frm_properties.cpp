@@ -119,7 +119,9 @@ void frmProperties::cmdOK_Click() {
 }
 
 bool frmProperties::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text2 && event->type() == QEvent::FocusIn) {
+    // Showing the window sends the box a focus event of its own before the window is
+    // active; only the real one is announced, so the details are read once.
+    if (watched == Text2 && event->type() == QEvent::FocusIn && Text2->hasFocus()) {
         Text2_GotFocus();
     }
     return QDialog::eventFilter(watched, event);
