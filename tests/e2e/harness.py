@@ -84,8 +84,17 @@ class Transcript:
     """The lines a program wrote with --transcript: one outgoing call each, fields split by
     tabs."""
 
+    # A field's backslash, tab, CR and LF are written as two characters each.
+    _ESCAPES = {"\\": "\\", "t": "\t", "r": "\r", "n": "\n"}
+
     def __init__(self, path):
         self.path = path
+
+    @classmethod
+    def fields(cls, line):
+        """The line's fields as the program gave them, escapes undone."""
+        return [re.sub(r"\\(.)", lambda m: cls._ESCAPES.get(m.group(1), m.group(0)), field)
+                for field in line.split("\t")]
 
     def lines(self):
         try:
@@ -484,6 +493,13 @@ class Desktop:
         keyboard would."""
         self.focus(wid)
         self._xdotool("key", "--delay", "50", *keys)
+
+    def type_text(self, wid, text):
+        """Focuses the window and types the text through XTEST. A character the keyboard map
+        lacks (such as "ř") is typed on a spare key that xdotool maps to it for the moment;
+        the program follows that change of the map as it follows any other."""
+        self.focus(wid)
+        self._xdotool("type", "--delay", "50", "--", text)
 
     def chord(self, wid, modifiers, key):
         """Focuses the window and presses `key` while `modifiers` ("ctrl+alt") are held,
