@@ -32,6 +32,7 @@
 #include "platform/key_hook.h"
 #include "platform/single_instance.h"
 #include "platform/step.h"
+#include "presence/presence.h"
 #include "skype/client.h"
 #include "speech/speech_output.h"
 
@@ -105,11 +106,15 @@ void frmMain::createBehaviours() {
         deps_.radio,
         [this] { view_->bringUp(); },
         {}});
+    presence_ = std::make_unique<presence::Presence>(
+        presence::Presence::Deps{[this] { return contactList_.get(); }, *this});
     connect(connection_.get(), &ClientConnection::clientCreated, this, &frmMain::connectClient);
 }
 
 void frmMain::connectClient(skype::Client* client) {
     connect(client, &skype::Client::CallStatus, calls_.get(), &calls::Calls::CallStatus);
+    connect(client, &skype::Client::OnlineStatus, presence_.get(),
+            &presence::Presence::OnlineStatus);
 }
 
 // The system-wide keys: PageUp and PageDown for calls, stopping the speech, the show-window

@@ -33,6 +33,9 @@ class Registry;
 class SingleInstance;
 struct KeyHookActions;
 }  // namespace platform
+namespace presence {
+class Presence;
+}
 namespace skype {
 class Client;
 }
@@ -161,6 +164,7 @@ class frmMain : public QMainWindow {
     std::unique_ptr<TextSize> textSize_;
     std::unique_ptr<messages::Messages> messages_;
     std::unique_ptr<calls::Calls> calls_;
+    std::unique_ptr<presence::Presence> presence_;
     std::unique_ptr<platform::KeyHook> keyHook_;
     bool exited_ = false;
 };

@@ -284,6 +284,20 @@ void SimWorld::setUserProperty(int index, const QString& name, const QVariant& v
                       QStringLiteral("Invalid buddy status: %1").arg(value.toString()));
 }
 
+// A user's standing changed (blocked, unblocked, authorised, removed): the client tells of
+// it with an online-status event once the program's call has returned, as it does for every
+// change it shows in its contact list.
+void SimWorld::announceStanding(int index) {
+    if (!sink_) {
+        return;
+    }
+    sink_->later(0ms, [this, index] {
+        if (sink_) {
+            sink_->emitOnlineStatus(userObject(index), user(index).data.status);
+        }
+    });
+}
+
 // The user accepted the own user's request: a contact now, whose status shows.
 void SimWorld::grantAuthorisation(int index) {
     user(index).relation = Relation::Friend;
@@ -297,8 +311,10 @@ void SimWorld::setAuthorized(int index, bool authorized) {
     UserState& u = user(index);
     if (authorized && (u.relation == Relation::Waiting || u.relation == Relation::Stranger)) {
         u.relation = Relation::Friend;
+        announceStanding(index);
     } else if (!authorized && u.relation == Relation::Waiting) {
         u.relation = Relation::Stranger;
+        announceStanding(index);
     }
 }
 
@@ -314,6 +330,7 @@ void SimWorld::setBlocked(int index, bool blocked) {
             u.beforeBlock = u.relation;
             u.blockedWithoutHistory = false;
             u.relation = Relation::Blocked;
+            announceStanding(index);
         }
         return;
     }
@@ -334,6 +351,7 @@ void SimWorld::setBlocked(int index, bool blocked) {
     }
     u.beforeBlock.reset();
     u.blockedWithoutHistory = false;
+    announceStanding(index);
 }
 
 QList<UserPtr> SimWorld::findUsers(const QString& text) {
@@ -430,6 +448,7 @@ void SimWorld::groupRemoveUser(int type, const QString& customName, const QStrin
     } else if (type == 2 || type == 3 || type == 5 || type == 6 || type == 9 || type == 11) {
         u.relation = Relation::Stranger;
         u.removed = true;
+        announceStanding(requireUser(handle));
     } else {
         throw ClientError(kInvalidState, QStringLiteral("Users cannot be removed from this group"));
     }

@@ -183,6 +183,7 @@ class SimWorld : public std::enable_shared_from_this<SimWorld> {
 
   private:
     void deliverContacts();
+    void announceStanding(int index);
     void grantAuthorisation(int index);
     void receiveAuthorisationRequest(int index);
     void grantAccess();

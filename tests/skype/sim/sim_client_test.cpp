@@ -114,8 +114,18 @@ TEST_F(SimClientTest, BuiltInGroupsFollowTheUsersState) {
 
     client.UserByHandle("filip")->SetProperty("BuddyStatus", 2);
     EXPECT_TRUE(members(client, 6).contains("filip"));
+    // Filip accepts a moment later; the changes above are each told by an event too.
     QSignalSpy online(&client, &Client::OnlineStatus);
-    ASSERT_TRUE(online.wait(2000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant>& event : online) {
+                if (event.at(0).value<UserPtr>()->Handle() == QLatin1String("filip")) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        3000));
     EXPECT_FALSE(members(client, 6).contains("filip"));
     EXPECT_TRUE(members(client, 5).contains("filip"));
 

@@ -1,0 +1,112 @@
+#include "presence/presence.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "app/csetting.h"
+#include "contacts/contact_list.h"
+#include "skype/sim/scenario.h"
+#include "skype/sim/sim_client.h"
+#include "speech/common_preferences.h"
+#include "speech/reader/reader_bridge.h"
+#include "support/qt_printers.h"
+#include "support/recording_reader.h"
+
+namespace {
+
+constexpr char kScenario[] = R"({
+  "me": { "handle": "karel.dvorak", "fullName": "Karel Dvořák", "status": 1 },
+  "users": [ { "handle": "jana.novakova", "fullName": "Jana Nováková", "status": 1 },
+             { "handle": "petr.svoboda", "fullName": "Petr Svoboda", "status": 1 },
+             { "handle": "eva.blokovana", "fullName": "Eva Blokovaná", "relation": "blocked" } ]
+})";
+
+// The contact list follows what changes in the client: the simulated client reports every
+// change of a user's standing with an online-status event, as the real one does.
+class PresenceTest : public ::testing::Test {
+  protected:
+    PresenceTest()
+        : bridge(speech::ReaderBridge::Hooks{[](const QString&, const QString&) {}, [] {}}) {
+        bridge.setReader(std::make_unique<RecordingReader>());
+        window.setObjectName(QStringLiteral("frmMain"));
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w : std::initializer_list<QWidget*>{&txtAddress, &lstContact, &Label1}) {
+            layout->addWidget(w);
+        }
+        lstContact.setObjectName(QStringLiteral("lstContact"));
+        for (QAction& filter : filters) {
+            filter.setCheckable(true);
+        }
+        settings.setShowContactsFilter(1);
+        filters[0].setChecked(true);
+        client.setDelayScale(0.0);
+        client.AttachClient(8, false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client.GroupList().Count() > 0; }, 2000));
+        contacts::ContactList::Widgets widgets;
+        widgets.window = &window;
+        widgets.lstContact = &lstContact;
+        widgets.txtAddress = &txtAddress;
+        widgets.Label1 = &Label1;
+        widgets.filters = {&filters[0], &filters[1], &filters[2], &filters[3]};
+        list = std::make_unique<contacts::ContactList>(
+            widgets,
+            contacts::ContactList::Deps{
+                [this] { return &client; }, bridge, settings, preferences, {}, [] {}, [] {}});
+        QObject::connect(&client, &skype::Client::OnlineStatus, &presence,
+                         &presence::Presence::OnlineStatus);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        list->FillUsersList();
+    }
+
+    QStringList items() const {
+        QStringList texts;
+        for (int i = 0; i < lstContact.count(); ++i) {
+            texts << lstContact.item(i)->text();
+        }
+        return texts;
+    }
+
+    speech::ReaderBridge bridge;
+    QWidget window;
+    QLineEdit txtAddress;
+    QListWidget lstContact;
+    QLabel Label1;
+    QAction filters[4];
+    app::cSetting settings{app::cSetting::Hooks{}};
+    speech::CommonPreferences preferences;
+    skype::sim::SimClient client{skype::sim::parseScenario(kScenario, QStringLiteral("test")),
+                                 nullptr};
+    std::unique_ptr<contacts::ContactList> list;
+    presence::Presence presence{presence::Presence::Deps{[this] { return list.get(); }, window}};
+};
+
+// Blocking and unblocking in the client show in the list at once; the user in the list
+// keeps the contact they had selected.
+TEST_F(PresenceTest, TheListFollowsTheClient) {
+    ASSERT_EQ(items(),
+              (QStringList{QStringLiteral("Jana Nováková"), QStringLiteral("Petr Svoboda")}));
+    lstContact.setFocus();
+    lstContact.setCurrentRow(1);
+    client.UserByHandle(QStringLiteral("jana.novakova"))->SetBlocked(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return items().size() == 1; }, 1000))
+        << items().join(u'|').toStdString();
+    EXPECT_EQ(lstContact.currentItem()->text(), QStringLiteral("Petr Svoboda"));
+
+    client.UserByHandle(QStringLiteral("eva.blokovana"))->SetBlocked(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return items().size() == 2; }, 1000))
+        << items().join(u'|').toStdString();
+    EXPECT_TRUE(items().contains(QStringLiteral("Eva Blokovaná")))
+        << items().join(u'|').toStdString();
+    EXPECT_EQ(lstContact.currentItem()->text(), QStringLiteral("Petr Svoboda"));
+}
+
+}  // namespace
