@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 #include "app/program_caption.h"
 #include "dialogs/dialog_values.h"
@@ -94,6 +95,7 @@ void ContactManagement::mnuBlockContact() {
         return;
     }
     const QString handle = record->Handle;
+    const int row = deps_.lstContact.currentRow();
     if (!confirm(QStringLiteral("Blokovat kontakt: ") + record->Text + QStringLiteral("?"))) {
         return;
     }
@@ -103,6 +105,13 @@ void ContactManagement::mnuBlockContact() {
         }
     });
     step([&] { deps_.list.RefreshKeepingSelection(); });
+    // The blocked contact left the view: its neighbour takes its place, so the window's
+    // return names a contact rather than nothing.
+    const int count = deps_.lstContact.count();
+    if (deps_.lstContact.currentRow() < 0 && count > 0) {
+        const QSignalBlocker quiet(&deps_.lstContact);
+        deps_.lstContact.setCurrentRow(qMin(row, count - 1));
+    }
 }
 
 void ContactManagement::mnuRemoveContact() {
@@ -175,13 +184,13 @@ void ContactManagement::Command_AddToContacts(const QString& sHandle) {
 
 void ContactManagement::Command_RemContacts(const QString& sHandle) {
     skype::Client* client = deps_.client ? deps_.client() : nullptr;
+    skype::UserPtr user;
     if (client) {
-        step([&] {
-            if (const skype::UserPtr user = client->UserByHandle(sHandle)) {
-                user->SetBlocked(true);
-                user->SetBlocked(false);
-            }
-        });
+        step([&] { user = client->UserByHandle(sHandle); });
+    }
+    if (user) {
+        step([&] { user->SetBlocked(true); });
+        step([&] { user->SetBlocked(false); });
     }
     LastRefusedHandle = sHandle;
 }
@@ -270,6 +279,8 @@ void ContactManagement::selectContactNamed(const QString& text) {
     for (int row = 0; row < deps_.lstContact.count(); ++row) {
         const ContactRecord* record = deps_.list.shownRecord(row);
         if (record && record->Text == text) {
+            // Quietly: the window's return names the renamed contact.
+            const QSignalBlocker quiet(&deps_.lstContact);
             deps_.lstContact.setCurrentRow(row);
             return;
         }

@@ -76,15 +76,15 @@ void frmFoundContact::buildControls() {
 
     cmdSelect = new QPushButton(tr("Přidat..."), this);
     cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
-    cmdSelect->setAccessibleName(tr("Přidat"));
+    cmdSelect->setAccessibleName(cmdSelect->text());
     // Enter in the list adds the user on the selected line.
     cmdSelect->setDefault(true);
     cmdDetails = new QPushButton(tr("Detaily F2"), this);
     cmdDetails->setObjectName(QStringLiteral("cmdDetails"));
-    cmdDetails->setAccessibleName(tr("Detaily"));
+    cmdDetails->setAccessibleName(cmdDetails->text());
     cmdCancel = new QPushButton(tr("Storno"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAccessibleName(tr("Storno"));
+    cmdCancel->setAccessibleName(cmdCancel->text());
     connect(cmdSelect, &QPushButton::clicked, this, &frmFoundContact::cmdSelect_Click);
     connect(cmdDetails, &QPushButton::clicked, this, &frmFoundContact::cmdDetails_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

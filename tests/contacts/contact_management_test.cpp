@@ -271,6 +271,9 @@ TEST_F(ContactManagementTest, BlockAndRemoveAskFirst) {
     EXPECT_EQ(withModals([&] { management->mnuBlockContact(); }, {yes()}), 1);
     EXPECT_TRUE(changes().contains(QStringLiteral("client\tSetBlocked\tjana.novakova\t1")))
         << changes().join('\n').toStdString();
+    // The blocked contact left the view; a neighbour is selected, not nothing.
+    ASSERT_GE(lstContact.currentRow(), 0);
+    EXPECT_FALSE(lstContact.currentItem()->text().startsWith(QStringLiteral("Jana")));
 
     select(QStringLiteral("Petr"));
     const int rows = lstContact.count();

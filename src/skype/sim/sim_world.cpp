@@ -261,7 +261,8 @@ void SimWorld::setUserProperty(int index, const QString& name, const QVariant& v
     bool ok = false;
     const int status = value.toInt(&ok);
     if (ok && status == 2) {
-        if (isContact(u) || index == ownIndex()) {
+        // A contact stays one; a blocked user stays blocked until unblocked.
+        if (isContact(u) || u.relation == Relation::Blocked || index == ownIndex()) {
             return;
         }
         u.relation = Relation::Pending;
