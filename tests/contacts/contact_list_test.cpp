@@ -21,6 +21,7 @@
 #include "skype/sim/sim_client.h"
 #include "speech/common_preferences.h"
 #include "speech/reader/reader_bridge.h"
+#include "support/contact_list_controls.h"
 #include "support/qt_printers.h"
 #include "support/recording_reader.h"
 
@@ -47,7 +48,7 @@ const char* const kScenario = R"({
   ]
 })";
 
-class ContactListTest : public ::testing::Test {
+class ContactListTest : public ::testing::Test, protected ContactListControls {
   protected:
     ContactListTest()
         : bridge(speech::ReaderBridge::Hooks{[](const QString&, const QString&) {}, [] {}}) {
@@ -55,17 +56,7 @@ class ContactListTest : public ::testing::Test {
         reader = recording.get();
         bridge.setReader(std::move(recording));
 
-        window.setObjectName(QStringLiteral("frmMain"));
-        auto* layout = new QVBoxLayout(&window);
-        for (QWidget* w : std::initializer_list<QWidget*>{&txtAddress, &lstContact, &Label1}) {
-            layout->addWidget(w);
-        }
-        lstContact.setObjectName(QStringLiteral("lstContact"));
-        for (QAction& filter : filters) {
-            filter.setCheckable(true);
-        }
         settings.setShowContactsFilter(1);
-        filters[0].setChecked(true);
 
         client = std::make_unique<skype::sim::SimClient>(
             skype::sim::parseScenario(kScenario, QStringLiteral("test")), nullptr);
@@ -73,17 +64,11 @@ class ContactListTest : public ::testing::Test {
         client->AttachClient(8, false);
         EXPECT_TRUE(QTest::qWaitFor([&] { return client->GroupList().Count() > 0; }, 2000));
 
-        contacts::ContactList::Widgets widgets;
-        widgets.window = &window;
-        widgets.lstContact = &lstContact;
-        widgets.txtAddress = &txtAddress;
-        widgets.Label1 = &Label1;
-        widgets.filters = {&filters[0], &filters[1], &filters[2], &filters[3]};
         list = std::make_unique<contacts::ContactList>(
-            widgets, contacts::ContactList::Deps{[this] { return client.get(); }, bridge, settings,
-                                                 preferences, [this] { return conversations; },
-                                                 [this] { ++contactViewShown; },
-                                                 [this] { ++focusedByUser; }});
+            widgets(), contacts::ContactList::Deps{
+                           [this] { return client.get(); }, bridge, settings, preferences,
+                           [this] { return conversations; }, [this] { ++contactViewShown; },
+                           [this] { ++focusedByUser; }});
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -141,11 +126,6 @@ class ContactListTest : public ::testing::Test {
 
     speech::ReaderBridge bridge;
     RecordingReader* reader = nullptr;
-    QWidget window;
-    QLineEdit txtAddress;
-    QListWidget lstContact;
-    QLabel Label1;
-    QAction filters[4];
     app::cSetting settings{app::cSetting::Hooks{}};
     speech::CommonPreferences preferences;
     std::vector<contacts::ConversationMark> conversations;

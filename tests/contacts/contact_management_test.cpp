@@ -24,6 +24,7 @@
 #include "skype/sim/sim_client.h"
 #include "speech/common_preferences.h"
 #include "speech/reader/reader_bridge.h"
+#include "support/contact_list_controls.h"
 #include "support/qt_printers.h"
 #include "support/recording_reader.h"
 #include "support/temp_config_home.h"
@@ -49,38 +50,22 @@ using Answer = std::function<void(QWidget*)>;
 
 // The client's list with management over it: a simulated client writing a transcript, the
 // contact list over real controls, a recording screen reader.
-class ContactManagementTest : public ::testing::Test {
+class ContactManagementTest : public ::testing::Test, protected ContactListControls {
   protected:
     ContactManagementTest()
         : bridge(speech::ReaderBridge::Hooks{[](const QString&, const QString&) {}, [] {}}) {
         auto recording = std::make_unique<RecordingReader>();
         reader = recording.get();
         bridge.setReader(std::move(recording));
-        window.setObjectName(QStringLiteral("frmMain"));
-        auto* layout = new QVBoxLayout(&window);
-        for (QWidget* w : std::initializer_list<QWidget*>{&txtAddress, &lstContact, &Label1}) {
-            layout->addWidget(w);
-        }
-        lstContact.setObjectName(QStringLiteral("lstContact"));
-        for (QAction& filter : filters) {
-            filter.setCheckable(true);
-        }
         settings.setShowContactsFilter(1);
-        filters[0].setChecked(true);
         client = std::make_unique<skype::sim::SimClient>(
             skype::sim::parseScenario(kScenario, QStringLiteral("test")), transcript.get());
         client->setDelayScale(0.0);
         client->AttachClient(8, false);
         EXPECT_TRUE(QTest::qWaitFor([&] { return client->GroupList().Count() > 0; }, 2000));
 
-        contacts::ContactList::Widgets widgets;
-        widgets.window = &window;
-        widgets.lstContact = &lstContact;
-        widgets.txtAddress = &txtAddress;
-        widgets.Label1 = &Label1;
-        widgets.filters = {&filters[0], &filters[1], &filters[2], &filters[3]};
         list = std::make_unique<contacts::ContactList>(
-            widgets,
+            widgets(),
             contacts::ContactList::Deps{
                 [this] { return client.get(); }, bridge, settings, preferences, {}, [] {}, [] {}});
         management =
@@ -182,11 +167,6 @@ class ContactManagementTest : public ::testing::Test {
         platform::Transcript::open(dir.filePath(QStringLiteral("t.txt")));
     speech::ReaderBridge bridge;
     RecordingReader* reader = nullptr;
-    QWidget window;
-    QLineEdit txtAddress;
-    QListWidget lstContact;
-    QLabel Label1;
-    QAction filters[4];
     app::cSetting settings{app::cSetting::Hooks{}};
     speech::CommonPreferences preferences;
     dialogs::DialogValues values;

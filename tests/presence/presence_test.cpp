@@ -16,6 +16,7 @@
 #include "skype/sim/sim_client.h"
 #include "speech/common_preferences.h"
 #include "speech/reader/reader_bridge.h"
+#include "support/contact_list_controls.h"
 #include "support/qt_printers.h"
 #include "support/recording_reader.h"
 
@@ -30,33 +31,17 @@ constexpr char kScenario[] = R"({
 
 // The contact list follows what changes in the client: the simulated client reports every
 // change of a user's standing with an online-status event, as the real one does.
-class PresenceTest : public ::testing::Test {
+class PresenceTest : public ::testing::Test, protected ContactListControls {
   protected:
     PresenceTest()
         : bridge(speech::ReaderBridge::Hooks{[](const QString&, const QString&) {}, [] {}}) {
         bridge.setReader(std::make_unique<RecordingReader>());
-        window.setObjectName(QStringLiteral("frmMain"));
-        auto* layout = new QVBoxLayout(&window);
-        for (QWidget* w : std::initializer_list<QWidget*>{&txtAddress, &lstContact, &Label1}) {
-            layout->addWidget(w);
-        }
-        lstContact.setObjectName(QStringLiteral("lstContact"));
-        for (QAction& filter : filters) {
-            filter.setCheckable(true);
-        }
         settings.setShowContactsFilter(1);
-        filters[0].setChecked(true);
         client.setDelayScale(0.0);
         client.AttachClient(8, false);
         EXPECT_TRUE(QTest::qWaitFor([&] { return client.GroupList().Count() > 0; }, 2000));
-        contacts::ContactList::Widgets widgets;
-        widgets.window = &window;
-        widgets.lstContact = &lstContact;
-        widgets.txtAddress = &txtAddress;
-        widgets.Label1 = &Label1;
-        widgets.filters = {&filters[0], &filters[1], &filters[2], &filters[3]};
         list = std::make_unique<contacts::ContactList>(
-            widgets,
+            widgets(),
             contacts::ContactList::Deps{
                 [this] { return &client; }, bridge, settings, preferences, {}, [] {}, [] {}});
         QObject::connect(&client, &skype::Client::OnlineStatus, &presence,
@@ -76,11 +61,6 @@ class PresenceTest : public ::testing::Test {
     }
 
     speech::ReaderBridge bridge;
-    QWidget window;
-    QLineEdit txtAddress;
-    QListWidget lstContact;
-    QLabel Label1;
-    QAction filters[4];
     app::cSetting settings{app::cSetting::Hooks{}};
     speech::CommonPreferences preferences;
     skype::sim::SimClient client{skype::sim::parseScenario(kScenario, QStringLiteral("test")),
