@@ -97,7 +97,9 @@ class ContactManagement(E2ETestCase):
         control = os.path.join(d.work_dir, "control.sock")
         program = d.launch("--sim-control=" + control, scenario_file=SCENARIO)
         main = d.window_id(MAIN)
-        line_at(program, exact(started(LENKA)))
+        # Under a window manager the list is announced before the window is active.
+        line_at(program, "^reader\tFocusVoice\t(Pellamor)?\t%s\tlstContact\tfrmMain\t0\t"
+                % re.escape(LENKA.description))
         return program, main, control
 
     def go_to(self, d, program, main, key, contact):
@@ -183,7 +185,9 @@ class ContactManagement(E2ETestCase):
                              client_lines(program, "SetBlocked"))
 
     def test_renamed_contact_is_listed_and_selected_under_the_new_name(self):
-        with self.desktop() as d:
+        # A window manager gives the main window back its activation when the dialog closes,
+        # as on a desktop: that return names the renamed contact, once.
+        with self.desktop(window_manager=True) as d:
             program, main, _ = self.start(d)
             self.go_to(d, program, main, "End", PETR)
 
@@ -198,7 +202,11 @@ class ContactManagement(E2ETestCase):
 
             # Set wherever he is a member; then he sorts under the new name and stays chosen.
             renamed = PETR._replace(name="Čeněk Svoboda")
-            line_at(program, exact(moved(renamed)), mark)
+            back = line_at(program, exact(started(renamed)), mark)
+            self.assertEqual([], program.transcript.matching(
+                "^reader\tFocusVoice\t[^\t]*\t%s\t" % re.escape(renamed.description), back + 1),
+                "the renamed contact is named once")
+            self.assertEqual([], program.transcript.matching(exact(moved(renamed)), mark))
             set_names = client_lines(program, "DisplayName", mark)
             self.assertTrue(set_names)
             self.assertEqual({"client\tDisplayName\tpetr.svoboda\tČeněk Svoboda"},
