@@ -138,12 +138,14 @@ class ContactManagement(E2ETestCase):
             line_at(program, exact("reader\tVoice\t2\t0\t" + MARIE_FOUND), mark)
             d.keys(results, "Return")
 
-            # Only the chosen user is asked, and the client takes it as a request: she can
-            # grant it.
+            # Only the chosen user is asked; once she agrees she is listed with the others.
             line_at(program, exact("client\tBuddyStatus\tmarie.stranska\t2"), mark)
             d.wait_viewable(results, False)
             self.assertEqual("ok", send_control(control, {"event": "authorize",
                                                           "from": "marie.stranska"}))
+            marie = Contact("Marie Stránská", "Online")
+            self.assert_accessible(d, program, list_items("Kontakty"),
+                                   names(LENKA, marie, JANA, PETR), "the contacts listed")
             self.assertEqual(["client\tBuddyStatus\tmarie.stranska\t2"],
                              client_lines(program, "BuddyStatus"))
 
@@ -163,8 +165,11 @@ class ContactManagement(E2ETestCase):
             line_at(program, exact("client\tSetBlocked\tpetr.svoboda\t1"), mark)
             d.wait_viewable(question, False)
             self.assertEqual([asked], program.transcript.matching("\tfrmMsg12\t", mark))
+            # He leaves the list; his neighbour takes his place.
             self.assert_accessible(d, program, list_items("Kontakty"), names(LENKA, JANA),
                                    "the contacts listed after blocking")
+            self.assert_accessible(d, program, list_items("Kontakty", "selected"), names(JANA),
+                                   "the contact selected after blocking")
 
             # In the blocked view Enter offers to unblock him.
             mark = len(program.transcript.lines())
@@ -175,11 +180,11 @@ class ContactManagement(E2ETestCase):
             d.keys(menu, "Return")
             line_at(program, exact("client\tSetBlocked\tpetr.svoboda\t0"), mark)
 
-            # He was the only one blocked: the view goes back to all contacts.
+            # He was the only one blocked: the view goes back to all contacts, him among them.
             self.assert_accessible(d, program, ticked_views, [VIEW_ITEMS[VIEW_ALL]],
                                    "the view ticked after unblocking")
-            d.wait_accessible(program, lambda tree: set(names(LENKA, JANA)) <= set(
-                list_items("Kontakty")(tree) or []), "all contacts listed after unblocking")
+            self.assert_accessible(d, program, list_items("Kontakty"), names(LENKA, JANA, PETR),
+                                   "the contacts listed after unblocking")
             self.assertEqual(["client\tSetBlocked\tpetr.svoboda\t1",
                               "client\tSetBlocked\tpetr.svoboda\t0"],
                              client_lines(program, "SetBlocked"))
