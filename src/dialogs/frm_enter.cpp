@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dialogs/button_row.h"
 #include "dialogs/dialog_values.h"
 #include "platform/step.h"
 #include "platform/window_marks.h"
@@ -68,11 +69,7 @@ void frmEnter::buildControls() {
     connect(Command1, &QPushButton::clicked, this, &frmEnter::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmEnter::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    buttons->addStretch(1);
+    auto* buttons = centredButtonRow({Command1, Command2});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Text1);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dialogs/button_row.h"
 #include "dialogs/dialog_values.h"
 #include "platform/step.h"
 #include "platform/window_marks.h"
@@ -76,11 +77,7 @@ void frmFind::buildControls() {
     directions->addWidget(optDir1);
     directions->addStretch(1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    buttons->addStretch(1);
+    auto* buttons = centredButtonRow({Command1, Command2});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dialogs/button_row.h"
 #include "dialogs/dialog_values.h"
 #include "platform/keys.h"
 #include "platform/step.h"
@@ -104,12 +105,7 @@ void frmFoundContact::buildControls() {
     List1->installEventFilter(this);
     List1->viewport()->installEventFilter(this);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdDetails);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch(1);
+    auto* buttons = centredButtonRow({cmdSelect, cmdDetails, cmdCancel});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(List1, 1);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/button_row.h"
 #include "platform/keys.h"
 #include "platform/step.h"
 #include "platform/window_marks.h"
@@ -99,11 +100,7 @@ void frmMsg12::buildControls() {
     connect(cmdNO, &QPushButton::clicked, this, &frmMsg12::cmdNO_Click);
 
     // Stretch on both sides keeps a lone OK button in the middle of the window.
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdYES);
-    buttons->addWidget(cmdNO);
-    buttons->addStretch(1);
+    auto* buttons = centredButtonRow({cmdYES, cmdNO});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txtMessage, 1);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dialogs/button_row.h"
 #include "platform/step.h"
 #include "platform/window_marks.h"
 #include "speech/common_preferences.h"
@@ -102,10 +103,7 @@ void frmProperties::buildControls() {
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     connect(cmdOK, &QPushButton::clicked, this, &frmProperties::cmdOK_Click);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addStretch(1);
+    auto* buttons = centredButtonRow({cmdOK});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label2);

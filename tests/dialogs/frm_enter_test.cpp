@@ -14,6 +14,7 @@
 
 #include "dialogs/dialog_values.h"
 #include "platform/window_marks.h"
+#include "run_modal.h"
 #include "speech/common_preferences.h"
 #include "speech/reader/reader_bridge.h"
 #include "support/qt_printers.h"
@@ -48,23 +49,8 @@ class EnterDialogTest : public ::testing::Test {
         bridge.setReader(std::move(recording));
     }
 
-    // Runs the dialog modally; `drive` gets it once its modal loop runs, with the focus in
-    // the box, and must close it. A dialog left open is closed here, so a fault fails the
-    // test instead of hanging it.
     void run(frmEnter& dialog, const std::function<void(frmEnter&)>& drive) {
-        bool driven = false;
-        QTimer::singleShot(0, &dialog, [&] {
-            ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
-            driven = true;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return text1(dialog)->hasFocus(); }, 1000));
-            drive(dialog);
-            if (dialog.isVisible()) {
-                ADD_FAILURE() << "the dialog is still open";
-                dialog.done(QDialog::Rejected);
-            }
-        });
-        dialog.exec();
-        EXPECT_TRUE(driven);
+        runWithFocusInText1(dialog, drive);
     }
 
     speech::ReaderBridge bridge;

@@ -17,6 +17,7 @@
 
 #include "dialogs/dialog_values.h"
 #include "platform/window_marks.h"
+#include "run_modal.h"
 #include "speech/common_preferences.h"
 #include "speech/reader/reader_bridge.h"
 #include "support/qt_printers.h"
@@ -67,19 +68,7 @@ class FindDialogTest : public ::testing::Test {
     // search; `drive` gets it with the focus in the box and must close it.
     void run(const std::function<void(frmFind&)>& drive) {
         frmFind dialog(bridge, preferences, values);
-        bool driven = false;
-        QTimer::singleShot(0, &dialog, [&] {
-            ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
-            driven = true;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return text1(dialog)->hasFocus(); }, 1000));
-            drive(dialog);
-            if (dialog.isVisible()) {
-                ADD_FAILURE() << "the dialog is still open";
-                dialog.done(QDialog::Rejected);
-            }
-        });
-        dialog.exec();
-        EXPECT_TRUE(driven);
+        runWithFocusInText1(dialog, drive);
     }
 
     speech::ReaderBridge bridge;
